@@ -1,0 +1,127 @@
+#pragma once
+// A behaviour attached to a scene object. The engine calls the lifecycle steps in this order:
+// creation, enabling, start, per-step calls while enabled, disabling, destruction.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <type_traits>
+
+#include "engine/core/Object.h"
+#include "engine/core/Type.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+struct Collision;
+class Collider;
+class CancellationToken;
+void CancelDestroyToken(Component& c);
+struct RoutineHandle;
+class Routine;
+
+enum class StepKind : uint8_t { Physics = 0, Frame = 1, Late = 2, Count = 3 };
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_object; }
+    Transform& transform() const;
+    virtual const TypeInfo& Type() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return _enabledCalled; }
+    bool Created() const { return _created; }
+    bool Started() const { return _started; }
+    bool BeingDestroyed() const { return _destroying; }
+
+    // Lookups, forwarded to the object.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> void GetComponents(std::vector<T*>& out) const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+
+    // Routines run on this component's object; they stop when it is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Delayed calls of a registered operation by name, in game seconds.
+    void Invoke(std::string_view operation, float delay);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    // Cancelled when this component is destroyed.
+    CancellationToken DestroyToken();
+
+    // Physics contacts; the physics layer calls these on the collider's object and its body's object.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    template <class T>
+    friend struct StepDetect;
+    friend void CancelDestroyToken(Component& c);
+    friend class World;
+    friend class GameObject;
+    friend class SceneLoader;
+    GameObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _enabledCalled = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroying = false;
+    uint8_t _wants = 0;  // bit per StepKind
+    uint32_t _listIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    void* _destroySource = nullptr;  // lazily made cancellation source
+};
+
+// Declares a component's type name and base so the registry and lookups know it.
+// Lifecycle overrides must be protected or public (never private) so derived types can be inspected.
+#define ENG_COMPONENT(T, Base)                                              \
+    friend struct ::eng::StepDetect<T>;                                     \
+public:                                                                     \
+    using Super = Base;                                                     \
+    static constexpr std::string_view TypeName = #T;                        \
+    const ::eng::TypeInfo& Type() const override { return ::eng::TypeOf<T>(); }
+
+}  // namespace eng
+
+namespace eng {
+template <class T>
+struct StepDetect {
+    static uint8_t Wants() {
+        uint8_t w = 0;
+        if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) w |= 1u << 0;
+        if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) w |= 1u << 1;
+        if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) w |= 1u << 2;
+        return w;
+    }
+};
+}  // namespace eng
+
+// Setting types for Describe; at the end so the object types are complete.
+#include "engine/core/Serde.h"

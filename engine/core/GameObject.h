@@ -1,0 +1,126 @@
+#pragma once
+// A scene object: name, layer, active flag, a transform and components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Type.h"
+
+namespace eng {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    Transform& transform() { return *_transform; }
+    const Transform& transform() const { return *_transform; }
+
+    int Layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+    const std::string& Tag() const { return _tag; }
+    void SetTag(std::string t) { _tag = std::move(t); }
+    bool CompareTag(std::string_view t) const { return _tag == t; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    Scene* GetScene() const { return _scene; }
+    bool IsPersistent() const;
+
+    // Adds a component; its creation and enabling steps run now when the object is active.
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c), TypeOf<T>());
+        return raw;
+    }
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (c->Alive())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (c->Alive())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = _transform; t; t = t->Parent()) {
+            const GameObject& o = t->gameObject();
+            if (!includeInactive && !o.ActiveInHierarchy() && &o != this) continue;
+            if (auto* c = o.GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* c = GetComponent<T>()) return c;
+        for (Transform* ch : _transform->Children()) {
+            GameObject& o = ch->gameObject();
+            if (!includeInactive && !o.ActiveSelf()) continue;
+            if (auto* c = o.GetComponentInChildren<T>(includeInactive)) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        GetComponents(out);
+        for (Transform* ch : _transform->Children()) {
+            GameObject& o = ch->gameObject();
+            if (!includeInactive && !o.ActiveSelf()) continue;
+            o.GetComponentsInChildren(out, includeInactive);
+        }
+    }
+    template <class T>
+    void GetComponentsInParent(std::vector<T*>& out) const {
+        for (const Transform* t = _transform; t; t = t->Parent()) t->gameObject().GetComponents(out);
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    // Scene-file id, kept so a dump can write references back.
+    const std::string& FileId() const { return _fileId; }
+    void SetFileId(std::string id) { _fileId = std::move(id); }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class SceneLoader;
+    friend class Component;
+    void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
+
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;
+    int _layer = 0;
+    std::string _tag = "Untagged";
+    bool _activeSelf = true;
+    bool _destroying = false;
+    Scene* _scene = nullptr;
+    std::string _fileId;
+    size_t _worldIndex = SIZE_MAX;
+};
+
+template <class T> T* Component::GetComponent() const { return _object->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInParent(bool inc) const { return _object->GetComponentInParent<T>(inc); }
+template <class T> T* Component::GetComponentInChildren(bool inc) const { return _object->GetComponentInChildren<T>(inc); }
+template <class T> void Component::GetComponents(std::vector<T*>& out) const { _object->GetComponents(out); }
+template <class T> void Component::GetComponentsInChildren(std::vector<T*>& out, bool inc) const {
+    _object->GetComponentsInChildren(out, inc);
+}
+
+}  // namespace eng

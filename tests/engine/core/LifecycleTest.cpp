@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+    ENG_COMPONENT(Probe, Component)
+    std::string tag = "p";
+    int frames = 0;
+    static void Describe(Schema<Probe>& s) { s.Field("tag", &Probe::tag); }
+
+protected:
+    void OnCreate() override { g_log.push_back(tag + ":create"); }
+    void OnEnable() override { g_log.push_back(tag + ":enable"); }
+    void OnStart() override { g_log.push_back(tag + ":start"); }
+    void OnFrame() override { ++frames; }
+    void OnDisable() override { g_log.push_back(tag + ":disable"); }
+    void OnDestroy() override { g_log.push_back(tag + ":destroy"); }
+};
+
+// Destroys a sibling list entry while the frame list is walked.
+class Killer : public Component {
+    ENG_COMPONENT(Killer, Component)
+public:
+    Ref<GameObject> victim;
+    static void Describe(Schema<Killer>& s) { s.Field("victim", &Killer::victim); }
+
+protected:
+    void OnFrame() override {
+        if (victim) Destroy(victim.Get());
+    }
+};
+
+struct Lifecycle : ::testing::Test {
+    testing_support::TestWorld tw;
+    void SetUp() override { g_log.clear(); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, OrderFromCreationToDestruction) {
+    GameObject* g = tw.Create("a");
+    auto* p = g->AddComponent<Probe>();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "p:enable"}));
+    tw.Step();
+    EXPECT_EQ(g_log.back(), "p:start");
+    EXPECT_EQ(p->frames, 1);
+    Destroy(g);
+    EXPECT_FALSE(Ref<Probe>(p)) ;
+    tw.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:disable", "p:destroy"}));
+}
+
+TEST_F(Lifecycle, HandleReadsMissingFromTheDestroyCall) {
+    GameObject* g = tw.Create("a");
+    auto* p = g->AddComponent<Probe>();
+    Ref<Probe> r(p);
+    Ref<GameObject> ro(g);
+    Destroy(g);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(ro);
+    Destroy(g);  // twice is harmless
+    tw.Step();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "p:destroy"), 1);
+}
+
+TEST_F(Lifecycle, InactiveObjectIsNeverCreatedUntilActivated) {
+    GameObject* g = tw.Create("a");
+    g->SetActive(false);
+    g->AddComponent<Probe>();
+    tw.Step(3);
+    EXPECT_TRUE(g_log.empty());
+    g->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "p:enable"}));
+    tw.Step();
+    EXPECT_EQ(g_log.back(), "p:start");
+}
+
+TEST_F(Lifecycle, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
+    GameObject* g = tw.Create("a");
+    g->SetActive(false);
+    auto* p = g->AddComponent<Probe>();
+    p->SetEnabled(false);
+    g->SetActive(true);
+    tw.Step(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create"}));
+    EXPECT_EQ(p->frames, 0);
+    p->SetEnabled(true);
+    tw.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p:create", "p:enable", "p:start"}));
+    EXPECT_EQ(p->frames, 1);
+}
+
+TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndActivatingAgainReenables) {
+    GameObject* parent = tw.Create("parent");
+    GameObject* child = tw.Create("child", parent);
+    auto* p = child->AddComponent<Probe>();
+    p->tag = "c";
+    tw.Step();
+    g_log.clear();
+    parent->SetActive(false);
+    parent->SetActive(false);  // no-op
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:disable"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c:disable", "c:enable"}));
+}
+
+TEST_F(Lifecycle, DestroyDuringIterationSkipsTheVictimAndKeepsOthers) {
+    GameObject* a = tw.Create("a");
+    GameObject* b = tw.Create("b");
+    GameObject* c = tw.Create("c");
+    auto* killer = a->AddComponent<Killer>();
+    auto* pb = b->AddComponent<Probe>();
+    auto* pc = c->AddComponent<Probe>();
+    killer->victim = b;
+    tw.Step();
+    EXPECT_EQ(pb->frames, 0);  // destroyed before its turn
+    EXPECT_EQ(pc->frames, 1);
+    EXPECT_FALSE(Ref<Probe>(pb));
+    tw.Step();
+    EXPECT_EQ(pc->frames, 2);
+}
+
+TEST_F(Lifecycle, InstantiateRunsCreationBeforeReturningAndRemapsReferences) {
+    GameObject* tmpl = tw.Create("tmpl");
+    GameObject* inner = tw.Create("inner", tmpl);
+    GameObject* outside = tw.Create("outside");
+    auto* k = tmpl->AddComponent<Killer>();
+    k->victim = inner;
+    auto* k2 = inner->AddComponent<Killer>();
+    k2->victim = outside;
+    k->SetEnabled(false);
+    k2->SetEnabled(false);
+    g_log.clear();
+    tmpl->AddComponent<Probe>()->tag = "t";
+    g_log.clear();
+    GameObject* copy = tw.world().Instantiate(tmpl, Vector3(1, 2, 3), QuatIdentity());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"t:create", "t:enable"}));
+    ASSERT_NE(copy, tmpl);
+    auto* ck = copy->GetComponent<Killer>();
+    ASSERT_NE(ck, nullptr);
+    EXPECT_FALSE(ck->Enabled());
+    EXPECT_EQ(ck->victim.Get(), &copy->transform().GetChild(0)->gameObject());
+    EXPECT_NE(ck->victim.Get(), inner);
+    auto* ck2 = copy->transform().GetChild(0)->gameObject().GetComponent<Killer>();
+    EXPECT_EQ(ck2->victim.Get(), outside);  // outside the copied tree: kept
+    EXPECT_EQ(copy->GetComponent<Probe>()->tag, "t");
+    EXPECT_EQ(copy->transform().Position(), Vector3(1, 2, 3));
+}
+
+TEST_F(Lifecycle, PendingStartOfAComponentDisabledBeforeItsFirstFrame) {
+    GameObject* g = tw.Create("a");
+    auto* p = g->AddComponent<Probe>();
+    p->SetEnabled(false);
+    tw.Step();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "p:start"), 0);
+    p->SetEnabled(true);
+    tw.Step();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "p:start"), 1);
+}
+
+TEST_F(Lifecycle, DestroyComponentAloneLeavesTheObject) {
+    GameObject* g = tw.Create("a");
+    auto* p = g->AddComponent<Probe>();
+    Destroy(p);
+    EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+    tw.Step();
+    EXPECT_EQ(g_log.back(), "p:destroy");
+    EXPECT_TRUE(Ref<GameObject>(g));
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsGameSeconds) {
+    GameObject* g = tw.Create("a");
+    Ref<GameObject> r(g);
+    Destroy(g, 0.5f);
+    tw.StepSeconds(0.4f);
+    EXPECT_TRUE(r);
+    tw.StepSeconds(0.2f);
+    EXPECT_FALSE(r);
+}
+
+TEST_F(Lifecycle, PersistentObjectSurvivesASingleSceneLoad) {
+    GameObject* keep = tw.Create("keep");
+    GameObject* lose = tw.Create("lose");
+    tw.world().MarkPersistent(keep);
+    Ref<GameObject> rk(keep), rl(lose);
+    tw.world().CreateScene("Next");
+    tw.world().SetSceneResolver([](const std::string&) { return std::string("/nonexistent.json"); });
+    tw.world().LoadScene("Next");
+    tw.Step();  // load fails (no file) but the single load has already unloaded the old scene
+    EXPECT_TRUE(rk);
+    EXPECT_FALSE(rl);
+}
