@@ -123,5 +123,5 @@ struct StepDetect {
 };
 }  // namespace eng
 
-// Setting types for Describe; at the end so the object types are complete.
-#include "engine/core/Serde.h"
+// The rest of the object model, so a component header has all it needs (Describe, transforms).
+#include "engine/core/Transform.h"

@@ -124,3 +124,6 @@ template <class T> void Component::GetComponentsInChildren(std::vector<T*>& out,
 }
 
 }  // namespace eng
+
+// Setting types for Describe; last, so the object types are complete.
+#include "engine/core/Serde.h"

@@ -79,3 +79,5 @@ private:
 };
 
 }  // namespace eng
+
+#include "engine/core/GameObject.h"

@@ -6,18 +6,22 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "game/GameComponents.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
+namespace {
+std::vector<void (*)()>& Registrars() {
+    static std::vector<void (*)()> r;
+    return r;
+}
+}  // namespace
+
+void AddRegistrar(void (*fn)()) { Registrars().push_back(fn); }
+
 void RegisterAllComponents() {
-    static bool done = [] {
-        RegisterGameComponents();
-        return true;
-    }();
-    (void)done;
+    for (auto fn : Registrars()) fn();
 }
 
 static std::string FreshDir() {

@@ -42,7 +42,9 @@ private:
     std::chrono::system_clock::time_point _utc;
 };
 
-// Registers every engine and game component once, as the game does at start.
+// Registration functions (engine layers, the game) that every TestWorld runs first; a test
+// folder adds its own with a static initialiser: `static bool r = (AddRegistrar(&Fn), true);`.
+void AddRegistrar(void (*fn)());
 void RegisterAllComponents();
 
 }  // namespace testing_support

@@ -1,0 +1,84 @@
+// The game's executable: boots a scene and runs the frame loop, in a window or headless.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/AppConfig.h"
+#include "app/AppModules.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "game/GameComponents.h"
+
+namespace {
+constexpr const char* kAppName = "ragdoll-sandbox";
+constexpr const char* kDataEnv = "RAGDOLL_SANDBOX_DATA";
+constexpr float kHeadlessDelta = 1.0f / 60.0f;
+
+bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+std::string BootScene(const AppConfig& cfg) {
+    if (!cfg.scene.empty()) return cfg.scene;
+    return cfg.boot == "phone" ? "PhoneBoot" : "DesktopBoot";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppConfig cfg;
+    std::string error;
+    if (!ParseArgs(argc, argv, cfg, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    RegisterGameComponents();
+
+    bool windowed = !cfg.headless && HasDisplay();
+    eng::EngineOptions opts;
+    opts.appName = kAppName;
+    opts.dataDir = cfg.dataDir.empty() ? eng::Paths::DefaultDataDir(kAppName, kDataEnv) : cfg.dataDir;
+    opts.seed = cfg.seedGiven ? cfg.seed : 0;
+    opts.simulatedRealTime = !windowed;
+    eng::Engine engine(opts);
+    InstallModules(engine, cfg, windowed);
+
+    if (!cfg.inputScript.empty() && !LoadInputScript(cfg.inputScript)) return 1;
+
+    std::string boot = BootScene(cfg);
+    try {
+        engine.world().LoadSceneNow(boot);
+    } catch (const std::exception& e) {
+        eng::Log::Error("Boot scene {} failed to load: {}", boot, e.what());
+        return 1;
+    }
+
+    bool ran = false;
+    if (windowed) {
+        ran = RunWindowed(engine, cfg);
+        if (!ran) eng::Log::Info("No window could be opened; running headless");
+    }
+    if (!ran) {
+        if (!cfg.screenshot.empty() && !CaptureOffscreen(engine, cfg)) return 1;
+        if (cfg.screenshot.empty()) {
+            double limit = cfg.seconds.value_or(-1.0);
+            while (!engine.QuitRequested()) {
+                if (limit >= 0 && eng::Time::UnscaledTime() + 1e-9 >= limit) break;
+                engine.RunFrame(kHeadlessDelta);
+            }
+        }
+    }
+
+    if (!cfg.dumpScene.empty() && !eng::DumpScenesToFile(engine.world(), cfg.dumpScene))
+        eng::Log::Error("Could not write the scene dump to {}", cfg.dumpScene);
+    eng::Prefs::Flush();
+    std::printf("frames=%llu physics_steps=%llu live_objects=%zu warnings=%d errors=%d\n",
+                static_cast<unsigned long long>(engine.Frames()),
+                static_cast<unsigned long long>(engine.PhysicsSteps()), engine.world().LiveObjectCount(),
+                eng::Log::Warnings(), eng::Log::Errors());
+    return eng::Log::Errors() > 0 ? 1 : 0;
+}
