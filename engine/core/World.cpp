@@ -567,6 +567,7 @@ Scene* World::LoadSceneNow(const std::string& name, bool additive) {
         }
         throw;
     }
+    OnSceneLoaded.Raise(*scene);
     return scene;
 }
 

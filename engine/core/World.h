@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -84,6 +85,8 @@ public:
 
     // Notified when any object tree is about to be destroyed (subsystems drop their entries).
     std::function<void(Component&)> onComponentDestroyed;
+    // Raised after a scene file has loaded and its objects were created and enabled.
+    Event<Scene&> OnSceneLoaded;
 
 private:
     friend class SceneLoader;
