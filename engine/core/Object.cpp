@@ -49,6 +49,13 @@ Object* ObjectTable::Resolve(uint32_t slot, uint32_t generation) {
     return s.object;
 }
 
+bool ObjectTable::Exists(uint32_t slot, uint32_t generation) {
+    Table& t = table();
+    if (slot == 0 || slot >= t.slots.size()) return false;
+    const Slot& s = t.slots[slot];
+    return s.object && s.generation == generation;
+}
+
 void ObjectTable::Retire(Object* o) {
     Table& t = table();
     if (o->_slot == 0 || o->_slot >= t.slots.size()) return;

@@ -39,6 +39,8 @@ public:
     static void Retire(Object* o);   // handles read missing from now on
     static void Release(Object* o);  // memory is going away
     static bool IsRetired(const Object* o);
+    // True while the memory behind the handle is still the same object (retired or not).
+    static bool Exists(uint32_t slot, uint32_t generation);
 };
 
 // Weak handle to an Object-derived type (or an interface implemented by one).

@@ -259,7 +259,7 @@ void World::Destroy(Object* o, float delay) {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         if (go->_destroying) return;
         RetireTree(*go);
-        _pendingDestroy.push_back(go);
+        _pendingDestroy.push_back({go, go->Slot(), go->Generation()});
     } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Destroying a transform is not allowed; destroy its object instead.");
@@ -268,7 +268,7 @@ void World::Destroy(Object* o, float delay) {
         if (c->_destroying) return;
         c->_destroying = true;
         ObjectTable::Retire(c);
-        _pendingDestroy.push_back(c);
+        _pendingDestroy.push_back({c, c->Slot(), c->Generation()});
     } else {
         ObjectTable::Retire(o);
     }
@@ -284,7 +284,7 @@ void World::DestroyImmediate(Object* o) {
         ObjectTable::Retire(c);
         DestroyComponentNow(*c);
     }
-    _pendingDestroy.erase(std::remove(_pendingDestroy.begin(), _pendingDestroy.end(), o), _pendingDestroy.end());
+
 }
 
 void World::TickDelayedDestroys(double gameTime) {
@@ -386,24 +386,16 @@ void World::DestroyNow(GameObject& o) {
 
 void World::FlushDestroyed() {
     while (!_pendingDestroy.empty()) {
-        std::vector<Object*> batch;
+        std::vector<PendingDestroy> batch;
         batch.swap(_pendingDestroy);
-        for (Object* o : batch) {
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                // Skip children whose ancestor is in the same batch: destroyed with it.
-                bool underOther = false;
-                for (Transform* p = go->transform().Parent(); p; p = p->Parent())
-                    if (std::find(batch.begin(), batch.end(), &p->gameObject()) != batch.end()) underOther = true;
-                if (!underOther) DestroyNow(*go);
-            } else if (auto* c = dynamic_cast<Component*>(o)) {
-                // The object may have gone with an earlier entry.
-                bool owned = false;
-                for (auto& obj : _objects)
-                    if (obj && obj.get() == c->_object) owned = true;
-                if (owned && std::find(batch.begin(), batch.end(), c->_object) == batch.end() &&
-                    !c->_object->_destroying)
-                    DestroyComponentNow(*c);
-            }
+        // Objects first: a component whose object goes in the same batch goes with it.
+        for (const PendingDestroy& p : batch) {
+            if (!p.Exists()) continue;  // freed already (scene unload, immediate destroy, an ancestor)
+            if (auto* go = dynamic_cast<GameObject*>(p.object)) DestroyNow(*go);
+        }
+        for (const PendingDestroy& p : batch) {
+            if (!p.Exists()) continue;
+            if (auto* c = dynamic_cast<Component*>(p.object)) DestroyComponentNow(*c);
         }
     }
     if (_iterating == 0) CompactLists();

@@ -115,7 +115,12 @@ private:
     bool _listsDirty[3] = {false, false, false};
     int _iterating = 0;
     std::vector<Component*> _pendingStart;
-    std::vector<Object*> _pendingDestroy;
+    struct PendingDestroy {
+        Object* object;
+        uint32_t slot, generation;
+        bool Exists() const { return ObjectTable::Exists(slot, generation); }
+    };
+    std::vector<PendingDestroy> _pendingDestroy;
     struct DelayedDestroy {
         Ref<Object> target;
         double due;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ using namespace eng;
 
 namespace {
 std::vector<std::string> g_log;
+std::map<std::string, int> g_frames;  // outlives destroyed probes
 
 class Probe : public Component {
     ENG_COMPONENT(Probe, Component)
@@ -23,7 +25,10 @@ protected:
     void OnCreate() override { g_log.push_back(tag + ":create"); }
     void OnEnable() override { g_log.push_back(tag + ":enable"); }
     void OnStart() override { g_log.push_back(tag + ":start"); }
-    void OnFrame() override { ++frames; }
+    void OnFrame() override {
+        ++frames;
+        ++g_frames[tag];
+    }
     void OnDisable() override { g_log.push_back(tag + ":disable"); }
     void OnDestroy() override { g_log.push_back(tag + ":destroy"); }
 };
@@ -43,7 +48,10 @@ protected:
 
 struct Lifecycle : ::testing::Test {
     testing_support::TestWorld tw;
-    void SetUp() override { g_log.clear(); }
+    void SetUp() override {
+        g_log.clear();
+        g_frames.clear();
+    }
 };
 }  // namespace
 
@@ -121,15 +129,16 @@ TEST_F(Lifecycle, DestroyDuringIterationSkipsTheVictimAndKeepsOthers) {
     GameObject* b = tw.Create("b");
     GameObject* c = tw.Create("c");
     auto* killer = a->AddComponent<Killer>();
-    auto* pb = b->AddComponent<Probe>();
-    auto* pc = c->AddComponent<Probe>();
+    Ref<Probe> pb(b->AddComponent<Probe>());
+    c->AddComponent<Probe>()->tag = "c";
+    pb->tag = "b";
     killer->victim = b;
     tw.Step();
-    EXPECT_EQ(pb->frames, 0);  // destroyed before its turn
-    EXPECT_EQ(pc->frames, 1);
-    EXPECT_FALSE(Ref<Probe>(pb));
+    EXPECT_EQ(g_frames["b"], 0);  // destroyed before its turn
+    EXPECT_EQ(g_frames["c"], 1);
+    EXPECT_FALSE(pb);
     tw.Step();
-    EXPECT_EQ(pc->frames, 2);
+    EXPECT_EQ(g_frames["c"], 2);
 }
 
 TEST_F(Lifecycle, InstantiateRunsCreationBeforeReturningAndRemapsReferences) {

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/SceneLoader.h"
+#include "tests/support/TestWorld.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+struct SceneLoads : ::testing::Test {
+    testing_support::TestWorld tw;
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::path(tw.DataDir()) / "scenes";
+        fs::create_directories(dir);
+        Write("One", R"({"objects":[{"name":"FromOne"}]})");
+        Write("Two", R"({"objects":[{"name":"FromTwo"}]})");
+        Write("Broken", R"({"objects":[{"name":"X","components":[{"type":"Missing"}]}]})");
+        tw.world().SetSceneResolver([this](const std::string& n) { return (dir / (n + ".json")).string(); });
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / (name + ".json")) << text; }
+};
+}  // namespace
+
+TEST_F(SceneLoads, SingleReplacesAdditiveAddsUnloadRemoves) {
+    tw.world().LoadScene("One");
+    EXPECT_EQ(tw.FindInScene("FromOne"), nullptr);  // at the end of the frame
+    tw.Step();
+    EXPECT_NE(tw.FindInScene("FromOne"), nullptr);
+    tw.world().LoadScene("Two", true);
+    tw.Step();
+    EXPECT_NE(tw.FindInScene("FromOne"), nullptr);
+    EXPECT_NE(tw.FindInScene("FromTwo"), nullptr);
+    tw.world().UnloadScene("One");
+    tw.Step();
+    EXPECT_EQ(tw.FindInScene("FromOne"), nullptr);
+    EXPECT_NE(tw.FindInScene("FromTwo"), nullptr);
+    tw.world().LoadScene("One");
+    tw.Step();
+    EXPECT_EQ(tw.FindInScene("FromTwo"), nullptr);
+    EXPECT_EQ(tw.world().ActiveScene()->Name(), "One");
+}
+
+TEST_F(SceneLoads, ABrokenSceneFileIsReportedAndLeavesNoHalfScene) {
+    tw.world().LoadScene("Broken");
+    tw.Step();
+    EXPECT_TRUE(Log::Contains("Broken"));
+    EXPECT_TRUE(Log::Contains("Missing"));
+    EXPECT_EQ(tw.FindInScene("X"), nullptr);
+    EXPECT_THROW(tw.world().LoadSceneNow("NoSuchScene"), SceneError);
+}
+
+TEST_F(SceneLoads, RunTimeSceneTakesNewObjects) {
+    Scene* s = tw.world().CreateScene("Runtime");
+    GameObject* g = tw.world().CreateObject("made", s);
+    EXPECT_EQ(g->GetScene(), s);
+    EXPECT_TRUE(g->ActiveInHierarchy());
+    EXPECT_EQ(tw.FindInScene("made"), g);
+}
+
+TEST_F(SceneLoads, TemplatesLoadOnceAndInstantiateIntoTheActiveScene) {
+    fs::path tdir = fs::path(tw.DataDir()) / "assets" / "templates";
+    fs::create_directories(tdir);
+    std::ofstream(tdir / "Thing.json") << R"({"name":"Thing","children":[{"name":"Part"}]})";
+    std::string oldAssets = Paths::AssetsDir();
+    Paths::SetAssetsDir((fs::path(tw.DataDir()) / "assets").string());
+    GameObject* t1 = tw.world().LoadTemplate("templates/Thing.json");
+    GameObject* t2 = tw.world().LoadTemplate("templates/Thing.json");
+    EXPECT_EQ(t1, t2);
+    EXPECT_FALSE(t1->ActiveInHierarchy());  // templates never live
+    EXPECT_EQ(tw.FindInScene("Thing"), nullptr);
+    GameObject* copy = tw.world().Instantiate(t1, Vector3(0, 1, 0), QuatIdentity());
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    EXPECT_EQ(copy->transform().ChildCount(), 1);
+    EXPECT_THROW(tw.world().LoadTemplate("templates/None.json"), SceneError);
+    Paths::SetAssetsDir(oldAssets);
+}
