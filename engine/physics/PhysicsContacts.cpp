@@ -1,0 +1,231 @@
+// Contacts of a step: every touching collider pair is gathered from Bullet's manifolds, sorted
+// by collider ids (so the order does not depend on memory), compared with the previous step,
+// and delivered after the whole step was read. Listeners may destroy objects, disable
+// colliders or run queries: events hold handles and are re-checked before each call.
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+namespace {
+constexpr float kTouch = 0.01f;        // solid contacts count from this separation
+constexpr float kTriggerTouch = 1e-4f;  // triggers need overlap
+
+template <class F>
+void ForReceivers(GameObject& o, F&& f) {
+    // Components added by a listener are not called for this event.
+    const size_t n = o.Components().size();
+    for (size_t i = 0; i < n && i < o.Components().size(); ++i) {
+        Component* c = o.Components()[i].get();
+        if (!c->Alive() || !c->Created()) continue;
+        f(*c);
+    }
+}
+}  // namespace
+
+bool PhysicsWorld::HasReceivers(Collider& c) {
+    ColliderState& cs = *c.State();
+    GameObject& own = c.gameObject();
+    GameObject* body = cs.attached ? &cs.attached->gameObject() : nullptr;
+    if (body == &own) body = nullptr;
+    const void* key[4] = {own.Components().empty() ? nullptr : own.Components().back().get(),
+                          reinterpret_cast<const void*>(own.Components().size()),
+                          body && !body->Components().empty() ? body->Components().back().get() : nullptr,
+                          reinterpret_cast<const void*>(body ? body->Components().size() + 1 : 0)};
+    if (std::equal(key, key + 4, cs.receiverKey)) return cs.receivers;
+    std::copy(key, key + 4, cs.receiverKey);
+    // Engine physics parts never listen; anything else might.
+    auto listens = [](GameObject& o) {
+        for (auto& comp : o.Components()) {
+            Component* k = comp.get();
+            if (dynamic_cast<Transform*>(k) || dynamic_cast<Collider*>(k) || dynamic_cast<Rigidbody*>(k) ||
+                dynamic_cast<Joint*>(k))
+                continue;
+            return true;
+        }
+        return false;
+    };
+    cs.receivers = listens(own) || (body && listens(*body));
+    return cs.receivers;
+}
+
+Transform* Collision::transform() const { return collider ? &collider->transform() : nullptr; }
+
+void PhysicsWorld::ForgetPairsOf(const Collider* c) {
+    // Null out rather than erase: delivery may be walking these lists by index.
+    for (auto* list : {&_pairs, &_prevPairs, &_exitPairs})
+        for (Pair& p : *list)
+            if (p.a == c || p.b == c) p.a = p.b = nullptr;
+}
+
+Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
+    const ColliderState* cs = c.State();
+    if (!cs || !cs->attached || !cs->attached->State()) return Vector3(0);
+    const BodyState& s = *cs->attached->State();
+    if (!s.rb) return Vector3(0);
+    return s.kinematicInWorld ? FromBt(s.rb->getLinearVelocity()) : s.preStepVelocity;
+}
+
+void PhysicsWorld::ProcessContacts() {
+    _prevPairs.swap(_pairs);
+    _pairs.clear();
+    _staging.clear();
+    _order.clear();
+    _exitPairs.clear();
+    _events.clear();
+
+    const int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const btManifoldPoint& first = m->getContactPoint(0);
+        Collider* c0 = ColliderOf(o0, first.m_index0);
+        Collider* c1 = ColliderOf(o1, first.m_index1);
+        if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
+        if (!c0->Alive() || !c1->Alive()) continue;
+        const bool trigger = c0->State()->trigger || c1->State()->trigger;
+        const float touch = trigger ? kTriggerTouch : kTouch;
+        const bool swap = c0->State()->id > c1->State()->id;
+        Pair p;
+        p.a = swap ? c1 : c0;
+        p.b = swap ? c0 : c1;
+        p.key = (static_cast<uint64_t>(p.a->State()->id) << 32) | p.b->State()->id;
+        p.trigger = trigger;
+        p.active = o0->isActive() || o1->isActive();
+        for (int k = 0; k < np; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() >= touch) continue;
+            // Bullet's normal points from body 1 toward body 0.
+            Vector3 n = FromBt(pt.m_normalWorldOnB);
+            if (swap) n = -n;
+            p.impulseOnA += n * pt.getAppliedImpulse();
+            if (p.count < Collision::kMaxContacts) {
+                ContactPoint& cp = p.points[p.count++];
+                cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+                cp.normal = n;
+                cp.separation = pt.getDistance();
+                cp.thisCollider = p.a;
+                cp.otherCollider = p.b;
+            }
+        }
+        if (p.count == 0) continue;
+        _order.emplace_back(p.key, static_cast<uint32_t>(_staging.size()));
+        _staging.push_back(p);
+    }
+    std::sort(_order.begin(), _order.end());
+    // One entry per pair: manifolds of the same two colliders merge.
+    for (auto& [key, idx] : _order) {
+        const Pair& src = _staging[idx];
+        if (!_pairs.empty() && _pairs.back().key == key) {
+            Pair& dst = _pairs.back();
+            dst.impulseOnA += src.impulseOnA;
+            dst.active = dst.active || src.active;
+            for (int k = 0; k < src.count && dst.count < Collision::kMaxContacts; ++k) dst.points[dst.count++] = src.points[k];
+            continue;
+        }
+        _pairs.push_back(src);
+    }
+
+    // Compare with the previous step, in key order.
+    size_t i = 0, j = 0;
+    while (i < _pairs.size() || j < _prevPairs.size()) {
+        const Pair* prev = j < _prevPairs.size() ? &_prevPairs[j] : nullptr;
+        if (prev && !prev->a) {
+            ++j;
+            continue;
+        }
+        const Pair* cur = i < _pairs.size() ? &_pairs[i] : nullptr;
+        if (cur && (!prev || cur->key < prev->key)) {
+            if (HasReceivers(*cur->a) || HasReceivers(*cur->b))
+                _events.push_back({EventKind::Enter, static_cast<uint32_t>(i), cur->a, cur->b});
+            ++i;
+        } else if (!cur || prev->key < cur->key) {
+            // Gone: an exit, unless a side was destroyed (no exit then).
+            if (prev->a->Alive() && prev->b->Alive() && (HasReceivers(*prev->a) || HasReceivers(*prev->b))) {
+                Pair e = *prev;
+                e.count = 0;
+                e.impulseOnA = Vector3(0);
+                _exitPairs.push_back(e);
+                _events.push_back({EventKind::Exit, static_cast<uint32_t>(_exitPairs.size() - 1), prev->a, prev->b});
+            }
+            ++j;
+        } else {
+            if (cur->active && (HasReceivers(*cur->a) || HasReceivers(*cur->b)))
+                _events.push_back({EventKind::Stay, static_cast<uint32_t>(i), cur->a, cur->b});
+            ++i;
+            ++j;
+        }
+    }
+    Deliver();
+}
+
+void PhysicsWorld::Deliver() {
+    _delivering = true;
+    for (size_t i = 0; i < _events.size(); ++i) {
+        const PendingEvent ev = _events[i];
+        Collider* a = ev.a.Get();
+        Collider* b = ev.b.Get();
+        if (!a || !b || !a->State() || !b->State()) continue;
+        const std::vector<Pair>& list = ev.kind == EventKind::Exit ? _exitPairs : _pairs;
+        if (ev.pairIndex >= list.size() || !list[ev.pairIndex].a) continue;
+        const Pair& p = list[ev.pairIndex];
+        DeliverSide(*a, *b, p, false, ev.kind);
+        if (!ev.a.Get() || !ev.b.Get() || !a->State() || !b->State() || !list[ev.pairIndex].a) continue;
+        DeliverSide(*b, *a, p, true, ev.kind);
+    }
+    _events.clear();
+    _delivering = false;
+}
+
+void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, bool flip, EventKind kind) {
+    GameObject& own = self.gameObject();
+    Rigidbody* body = self.State()->attached;
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
+    if (bodyObject == &own) bodyObject = nullptr;
+    Ref<Collider> otherRef(&other);
+    if (p.trigger) {
+        auto call = [&](Component& c) {
+            if (!otherRef) return;
+            switch (kind) {
+                case EventKind::Enter: c.OnTriggerEnter(other); break;
+                case EventKind::Stay: c.OnTriggerStay(other); break;
+                case EventKind::Exit: c.OnTriggerExit(other); break;
+            }
+        };
+        ForReceivers(own, call);
+        if (bodyObject) ForReceivers(*bodyObject, call);
+        return;
+    }
+    Collision col;
+    col.collider = &other;
+    col.rigidbody = other.State()->attached;
+    col.gameObject = &other.gameObject();
+    col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    col.impulse = flip ? -p.impulseOnA : p.impulseOnA;
+    col.contactCount = p.count;
+    for (int k = 0; k < p.count; ++k) {
+        ContactPoint cp = p.points[k];
+        if (flip) {
+            cp.normal = -cp.normal;
+            std::swap(cp.thisCollider, cp.otherCollider);
+        }
+        col.contacts[static_cast<size_t>(k)] = cp;
+    }
+    auto call = [&](Component& c) {
+        if (!otherRef) return;
+        switch (kind) {
+            case EventKind::Enter: c.OnCollisionEnter(col); break;
+            case EventKind::Stay: c.OnCollisionStay(col); break;
+            case EventKind::Exit: c.OnCollisionExit(col); break;
+        }
+    };
+    ForReceivers(own, call);
+    if (bodyObject) ForReceivers(*bodyObject, call);
+}
+
+}  // namespace eng

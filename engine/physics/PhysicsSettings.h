@@ -1,0 +1,33 @@
+#pragma once
+// Project-wide physics settings: gravity, layer names and the layer collision matrix.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+struct PhysicsSettings {
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    std::array<std::string, 32> layerNames;
+    std::array<uint32_t, 32> collides;  // bit b of collides[a]: layers a and b meet
+
+    static PhysicsSettings& Get();
+    void Reset();
+    // Applies a settings document; throws std::runtime_error naming what is wrong.
+    void Apply(const Json& j);
+
+    static bool LayersCollide(uint32_t layersA, uint32_t layersB) {
+        const PhysicsSettings& s = Get();
+        for (uint32_t bits = layersA; bits; bits &= bits - 1) {
+            int l = __builtin_ctz(bits);
+            if (s.collides[static_cast<size_t>(l)] & layersB) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,659 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsSettings.h"
+
+namespace eng {
+
+namespace {
+PhysicsWorld* g_current = nullptr;
+
+struct PairInfo {
+    Rigidbody* body = nullptr;
+    bool dynamic = false;
+    bool trigger = false;
+    uint32_t layers = 0;
+};
+
+bool InfoOf(const btCollisionObject* o, PairInfo& out) {
+    if (o->getUserIndex() == kTagBody) {
+        auto* s = static_cast<BodyState*>(o->getUserPointer());
+        out.body = s->owner;
+        out.dynamic = !s->kinematicInWorld;
+        out.layers = s->layerBits;
+        return true;
+    }
+    if (o->getUserIndex() == kTagCollider) {
+        auto* s = static_cast<ColliderState*>(o->getUserPointer());
+        out.body = s->attached;
+        out.trigger = s->trigger;
+        out.layers = 1u << s->layer;
+        return true;
+    }
+    return false;
+}
+
+// Pairs worth a narrow phase: something dynamic meets anything, or a trigger meets something
+// that has a body; never two parts of one body; and only layers the matrix lets meet.
+struct LayerFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        PairInfo a, b;
+        if (!InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject), a) ||
+            !InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject), b))
+            return true;
+        if (a.body && a.body == b.body) return false;
+        if (a.trigger || b.trigger) {
+            if (!a.body && !b.body) return false;
+        } else if (!a.dynamic && !b.dynamic) {
+            return false;
+        }
+        return PhysicsSettings::LayersCollide(a.layers, b.layers);
+    }
+};
+
+// Child colliders of compound bodies keep their own layers.
+bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* c0 = static_cast<Collider*>(s0->getUserPointer());
+    auto* c1 = static_cast<Collider*>(s1->getUserPointer());
+    if (!c0 || !c1 || !c0->State() || !c1->State()) return true;
+    return PhysicsSettings::LayersCollide(1u << c0->State()->layer, 1u << c1->State()->layer);
+}
+
+// Friction and bounciness from the two colliders' materials.
+bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    Collider* c0 = PhysicsWorld::ColliderOf(w0);
+    Collider* c1 = PhysicsWorld::ColliderOf(w1);
+    static const PhysicMaterial kDefault;
+    const PhysicMaterial& m0 = (c0 && c0->Material()) ? *c0->Material() : kDefault;
+    const PhysicMaterial& m1 = (c1 && c1->Material()) ? *c1->Material() : kDefault;
+    cp.m_combinedFriction = CombineMaterialValue(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction,
+                                                 m1.frictionCombine);
+    cp.m_combinedRestitution =
+        CombineMaterialValue(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
+    return true;
+}
+
+// Per-second drag as Bullet's per-step damping factor (v *= 1 / (1 + drag * dt) per step).
+float DampingFor(float drag) {
+    if (drag <= 0) return 0;
+    float dt = Time::FixedDeltaTime() > 0 ? Time::FixedDeltaTime() : 0.02f;
+    float keep = 1.0f / (1.0f + drag * dt);
+    return Clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+bool IsSolid(const ColliderState& cs) { return !cs.trigger && cs.owner->Volume(Vec3One) > 0; }
+}  // namespace
+
+PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+
+PhysicsWorld::PhysicsWorld() {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
+    _filter = std::make_unique<LayerFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(PhysicsSettings::Get().gravity));
+    gCompoundChildShapePairCallback = &ChildPairFilter;
+    gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+    gContactAddedCallback = &MaterialCallback;
+    gDeactivationTime = 1.0f;  // resting bodies sleep after a second, not Bullet's two
+    _pairs.reserve(256);
+    _prevPairs.reserve(256);
+    _staging.reserve(256);
+    _order.reserve(256);
+    _events.reserve(256);
+    g_current = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Joint* j : _joints) DropJoint(*j);
+    for (Rigidbody* b : _bodies)
+        if (b->State()) RemoveBodyFromWorld(*b->State());
+    for (Collider* c : _colliders) {
+        ColliderState* cs = c->State();
+        if (cs && cs->ownInWorld) _world->removeCollisionObject(cs->own.get());
+        if (cs) cs->ownInWorld = false;
+    }
+    // Components outlive us only at teardown; they must not reach back.
+    for (Joint* j : _joints) j->_state.reset();
+    for (Rigidbody* b : _bodies) b->_state.reset();
+    for (Collider* c : _colliders) c->_state.reset();
+    if (g_current == this) g_current = nullptr;
+    if (gContactAddedCallback == &MaterialCallback) gContactAddedCallback = nullptr;
+    if (gCompoundChildShapePairCallback == &ChildPairFilter) gCompoundChildShapePairCallback = nullptr;
+    if (gCompoundCompoundChildShapePairCallback == &ChildPairFilter) gCompoundCompoundChildShapePairCallback = nullptr;
+}
+
+int PhysicsWorld::Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+// ---- lookups ----
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderState*>(o->getUserPointer())->owner;
+    if (o->getUserIndex() != kTagBody) return nullptr;
+    auto* s = static_cast<BodyState*>(o->getUserPointer());
+    if (s->compound) {
+        if (child >= 0 && child < s->compound->getNumChildShapes())
+            return static_cast<Collider*>(s->compound->getChildShape(child)->getUserPointer());
+        return s->colliders.empty() ? nullptr : s->colliders.front();
+    }
+    return s->single;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObjectWrapper* w) {
+    if (!w) return nullptr;
+    if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
+    return ColliderOf(w->getCollisionObject(), w->m_index);
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == kTagBody) return static_cast<BodyState*>(o->getUserPointer())->owner;
+    if (o->getUserIndex() == kTagCollider) return static_cast<ColliderState*>(o->getUserPointer())->attached;
+    return nullptr;
+}
+
+btTransform PhysicsWorld::ComFrame(const Rigidbody& b, const Vector3& pos, const Quaternion& rot) {
+    return ToBt(pos + rot * b._centerOfMass, rot);
+}
+
+void PhysicsWorld::ObjectPose(const Rigidbody& b, const btTransform& com, Vector3& pos, Quaternion& rot) {
+    rot = NormalizedQ(FromBt(com.getRotation()));
+    pos = FromBt(com.getOrigin()) - rot * b._centerOfMass;
+}
+
+btTransform PhysicsWorld::ShapeWorldPose(const Collider& c) {
+    const Transform& t = c.transform();
+    Quaternion r = t.Rotation();
+    Vector3 center = c.ShapeCenter() * t.LossyScale();
+    return ToBt(t.Position() + r * center, r);
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    auto s = std::make_unique<BodyState>();
+    s->owner = &b;
+    s->id = _nextId++;
+    s->depth = Depth(b.transform());
+    b._state = std::move(s);
+    // Parents before children, so a child's write-back sees its parent's new pose.
+    auto it = std::upper_bound(_bodies.begin(), _bodies.end(), b._state->depth,
+                               [](int d, Rigidbody* o) { return d < o->State()->depth; });
+    _bodies.insert(it, &b);
+    MarkStructureDirty();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    BodyState* s = b.State();
+    if (!s) return;
+    DropJointsOf(*s);
+    RemoveBodyFromWorld(*s);
+    for (Collider* c : _colliders) {
+        ColliderState* cs = c->State();
+        if (cs->attached != &b) continue;
+        cs->attached = nullptr;
+        cs->dirty = true;
+    }
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &b), _bodies.end());
+    // Joints that named this body wait for it again.
+    for (Joint* j : _joints)
+        if (j->State()->a == &b || j->State()->b == &b) DropJoint(*j);
+    b._state.reset();
+    MarkStructureDirty();
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    auto s = std::make_unique<ColliderState>();
+    s->owner = &c;
+    s->id = _nextId++;
+    s->layer = c.gameObject().Layer();
+    s->trigger = c.IsTrigger();
+    c._state = std::move(s);
+    _colliders.push_back(&c);
+    MarkStructureDirty();
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    ColliderState* cs = c.State();
+    if (!cs) return;
+    if (cs->ownInWorld) _world->removeCollisionObject(cs->own.get());
+    cs->ownInWorld = false;
+    if (cs->attached && cs->attached->State()) {
+        // The body's shape still points at ours: take the body out until it is rebuilt.
+        BodyState& bs = *cs->attached->State();
+        RemoveBodyFromWorld(bs);
+        if (bs.compound && cs->shape) bs.compound->removeChildShape(cs->shape.get());
+        if (bs.single == &c) {
+            if (!bs.empty) bs.empty = std::make_unique<btEmptyShape>();
+            bs.rb->setCollisionShape(bs.empty.get());
+            bs.single = nullptr;
+        }
+        bs.colliders.erase(std::remove(bs.colliders.begin(), bs.colliders.end(), &c), bs.colliders.end());
+        bs.dirty = true;
+    }
+    ForgetPairsOf(&c);
+    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &c), _colliders.end());
+    c._state.reset();
+    _dirty = true;
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    auto s = std::make_unique<JointState>();
+    s->owner = &j;
+    j._state = std::move(s);
+    _joints.push_back(&j);
+    _dirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    if (!j.State()) return;
+    DropJoint(j);
+    _joints.erase(std::remove(_joints.begin(), _joints.end(), &j), _joints.end());
+    j._state.reset();
+}
+
+void PhysicsWorld::MarkBodyDirty(Rigidbody& b) {
+    if (!b.State()) return;
+    b.State()->dirty = true;
+    _dirty = true;
+}
+
+void PhysicsWorld::MarkColliderDirty(Collider& c) {
+    if (!c.State()) return;
+    c.State()->dirty = true;
+    c.State()->shapeDirty = true;
+    if (c.State()->attached) MarkBodyDirty(*c.State()->attached);
+    _dirty = true;
+}
+
+void PhysicsWorld::MarkJointDirty(Joint& j, bool newFrames) {
+    if (!j.State()) return;
+    DropJoint(j);
+    if (newFrames) j.State()->framesKnown = false;
+    _dirty = true;
+}
+
+// ---- building ----
+
+void PhysicsWorld::FlushNow() {
+    _dirty = false;
+    if (_reresolve) Resolve();
+    for (Collider* c : _colliders)
+        if (c->State()->dirty || c->State()->shapeDirty) RebuildCollider(*c);
+    for (Rigidbody* b : _bodies)
+        if (b->State()->dirty) RebuildBody(*b);
+    for (Joint* j : _joints)
+        if (!j->State()->constraint) BuildJoint(*j);
+}
+
+void PhysicsWorld::Resolve() {
+    _reresolve = false;
+    for (Collider* c : _colliders) {
+        ColliderState* cs = c->State();
+        Rigidbody* body = nullptr;
+        for (Transform* t = &c->transform(); t && !body; t = t->Parent()) {
+            Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
+            if (rb && rb->State()) body = rb;
+        }
+        if (body == cs->attached) continue;
+        if (cs->attached) MarkBodyDirty(*cs->attached);
+        cs->attached = body;
+        cs->dirty = true;
+        if (body) MarkBodyDirty(*body);
+    }
+}
+
+void PhysicsWorld::CheckChanges() {
+    for (Collider* c : _colliders) {
+        ColliderState* cs = c->State();
+        int layer = c->gameObject().Layer();
+        if (layer != cs->layer) {
+            cs->layer = layer;
+            MarkColliderDirty(*c);
+            // The pair cache must forget pairs the new layer no longer allows.
+            cs->shapeDirty = false;
+        }
+        if (c->transform().LossyScale() != cs->builtScale) MarkColliderDirty(*c);
+    }
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    ColliderState* cs = c.State();
+    if (cs->ownInWorld) {
+        _world->removeCollisionObject(cs->own.get());
+        cs->ownInWorld = false;
+    }
+    Vector3 scale = c.transform().LossyScale();
+    if (cs->shapeDirty || !cs->shape || scale != cs->builtScale) {
+        if (cs->attached && cs->attached->State()) {
+            BodyState& bs = *cs->attached->State();
+            RemoveBodyFromWorld(bs);  // drops its reference to the old shape at rebuild
+            if (bs.compound && cs->shape) bs.compound->removeChildShape(cs->shape.get());
+            if (bs.single == &c) {
+                if (!bs.empty) bs.empty = std::make_unique<btEmptyShape>();
+                bs.rb->setCollisionShape(bs.empty.get());
+                bs.single = nullptr;
+            }
+            bs.dirty = true;
+        }
+        cs->shape = c.BuildShape(scale);
+        cs->shape->setUserPointer(&c);
+        cs->builtScale = scale;
+        cs->shapeDirty = false;
+    }
+    cs->dirty = false;
+    cs->trigger = c.IsTrigger();
+    cs->layer = c.gameObject().Layer();
+    bool own = !cs->attached || !IsSolid(*cs);
+    if (!own) {
+        cs->own.reset();
+        return;
+    }
+    if (!cs->own) cs->own = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *cs->own;
+    o.setCollisionShape(cs->shape.get());
+    o.setUserPointer(cs);
+    o.setUserIndex(kTagCollider);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (cs->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= cs->attached ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o.setCollisionFlags(flags);
+    o.forceActivationState(cs->attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    const PhysicMaterial* m = c.Material().get();
+    o.setFriction(m ? m->dynamicFriction : 0.6f);
+    o.setRestitution(m ? m->bounciness : 0.0f);
+    o.setWorldTransform(ShapeWorldPose(c));
+    cs->lastPos = c.transform().Position();
+    cs->lastRot = c.transform().Rotation();
+    _world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    cs->ownInWorld = true;
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
+    if (!s.inWorld) return;
+    _world->removeRigidBody(s.rb.get());
+    s.inWorld = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(BodyState& s) {
+    if (s.inWorld) return;
+    _world->addRigidBody(s.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    s.inWorld = true;
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    BodyState& s = *b.State();
+    Transform& t = b.transform();
+    // Keep the simulated pose unless the transform was moved since we last wrote it.
+    Vector3 pos = t.Position();
+    Quaternion rot = t.Rotation();
+    bool hadBody = s.rb != nullptr;
+    if (hadBody && s.synced && pos == s.lastPos && rot == s.lastRot) ObjectPose(b, s.rb->getCenterOfMassTransform(), pos, rot);
+    RemoveBodyFromWorld(s);
+
+    s.colliders.clear();
+    for (Collider* c : _colliders)
+        if (c->State()->attached == &b && IsSolid(*c->State())) s.colliders.push_back(c);
+    Quaternion inv = Inverse(rot);
+    uint32_t layers = 0;
+    struct Part {
+        Vector3 pos;
+        Quaternion rot;
+        float volume;
+    };
+    Part parts[64];
+    size_t n = std::min<size_t>(s.colliders.size(), 64);
+    s.colliders.resize(n);
+    float total = 0;
+    Vector3 weighted(0);
+    for (size_t i = 0; i < n; ++i) {
+        Collider& c = *s.colliders[i];
+        btTransform w = ShapeWorldPose(c);
+        parts[i].pos = inv * (FromBt(w.getOrigin()) - pos);
+        parts[i].rot = NormalizedQ(inv * c.transform().Rotation());
+        parts[i].volume = c.Volume(c.State()->builtScale);
+        total += parts[i].volume;
+        weighted += parts[i].pos * parts[i].volume;
+        layers |= 1u << c.State()->layer;
+    }
+    if (n == 0) layers = 1u << b.gameObject().Layer();
+    Vector3 oldCom = b._centerOfMass;
+    b._centerOfMass = total > 0 ? weighted / total : (n ? parts[0].pos : Vector3(0));
+    const Vector3 com = b._centerOfMass;
+
+    float mass = std::max(b._mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = nullptr;
+    s.single = nullptr;
+    bool single = n == 1 && std::fabs(parts[0].rot.w) > 1.0f - 1e-6f;
+    if (single) {
+        s.compound.reset();
+        s.single = s.colliders[0];
+        shape = s.single->State()->shape.get();
+        shape->calculateLocalInertia(mass, inertia);
+        s.single->State()->local = btTransform::getIdentity();
+    } else if (n > 0) {
+        s.compound = std::make_unique<btCompoundShape>(n > 8);
+        for (size_t i = 0; i < n; ++i) {
+            btTransform local(ToBt(parts[i].rot), ToBt(parts[i].pos - com));
+            s.compound->addChildShape(local, s.colliders[i]->State()->shape.get());
+            s.colliders[i]->State()->local = local;
+            float mi = total > 0 ? mass * parts[i].volume / total : mass / static_cast<float>(n);
+            btVector3 ci;
+            s.colliders[i]->State()->shape->calculateLocalInertia(mi, ci);
+            btMatrix3x3 R(ToBt(parts[i].rot));
+            btVector3 r = ToBt(parts[i].pos - com);
+            for (int k = 0; k < 3; ++k) {
+                float rotated = 0;
+                for (int m = 0; m < 3; ++m) rotated += R[k][m] * R[k][m] * ci[m];
+                inertia[k] += rotated + mi * (r.length2() - r[k] * r[k]);
+            }
+        }
+        shape = s.compound.get();
+    } else {
+        s.compound.reset();
+        if (!s.empty) s.empty = std::make_unique<btEmptyShape>();
+        shape = s.empty.get();
+        inertia = btVector3(1, 1, 1) * (0.1f * mass);
+    }
+    s.layerBits = layers;
+
+    bool kinematic = b._isKinematic;
+    bool wasKinematic = s.kinematicInWorld;
+    if (!s.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        s.rb = std::make_unique<btRigidBody>(info);
+    } else {
+        s.rb->setCollisionShape(shape);
+    }
+    btRigidBody& rb = *s.rb;
+    rb.setUserPointer(&s);
+    rb.setUserIndex(kTagBody);
+    int flags = (rb.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        rb.setMassProps(mass, inertia);
+    }
+    rb.setCollisionFlags(flags);
+    rb.updateInertiaTensor();
+    rb.setDamping(DampingFor(b._drag), DampingFor(b._angularDrag));
+    RigidbodyConstraints k = b._constraints;
+    rb.setLinearFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
+                                 HasFlag(k, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,
+                                 HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0.f : 1.f));
+    rb.setAngularFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezeRotationX) ? 0.f : 1.f,
+                                  HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.f : 1.f,
+                                  HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f));
+    rb.setSleepingThresholds(0.2f, 0.25f);
+    rb.setFlags(b._useGravity ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    const PhysicMaterial* m = n ? s.colliders[0]->Material().get() : nullptr;
+    rb.setFriction(m ? m->dynamicFriction : 0.6f);
+    rb.setRestitution(m ? m->bounciness : 0.0f);
+    rb.setCenterOfMassTransform(ComFrame(b, pos, rot));
+
+    if (!hadBody || (wasKinematic && !kinematic)) {
+        rb.setLinearVelocity(kinematic ? btVector3(0, 0, 0) : ToBt(b._velocity));
+        rb.setAngularVelocity(kinematic ? btVector3(0, 0, 0) : ToBt(b._angularVelocity));
+    } else if (!wasKinematic && kinematic) {
+        b._velocity = FromBt(rb.getLinearVelocity());
+        b._angularVelocity = FromBt(rb.getAngularVelocity());
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb.setDeactivationTime(0);
+    s.kinematicInWorld = kinematic;
+    AddBodyToWorld(s);
+    rb.setGravity(b._useGravity ? _world->getGravity() : btVector3(0, 0, 0));
+
+    t.SetPositionAndRotation(pos, rot);
+    s.lastPos = t.Position();
+    s.lastRot = t.Rotation();
+    s.prevPos = s.curPos = s.lastPos;
+    s.prevRot = s.curRot = s.lastRot;
+    s.synced = true;
+    s.dirty = false;
+    if (hadBody && oldCom != com) {
+        std::vector<Joint*> touching = s.joints;
+        for (Joint* j : touching) DropJoint(*j);
+        _dirty = true;
+    }
+}
+
+// ---- per step ----
+
+void PhysicsWorld::SyncFromTransforms() {
+    for (Rigidbody* b : _bodies) {
+        BodyState& s = *b->State();
+        if (!s.inWorld) continue;
+        btRigidBody& rb = *s.rb;
+        Transform& t = b->transform();
+        if (s.movePos || s.moveRot) {
+            Vector3 p;
+            Quaternion r;
+            ObjectPose(*b, rb.getCenterOfMassTransform(), p, r);
+            if (s.movePos) p = s.movePosTarget;
+            if (s.moveRot) r = s.moveRotTarget;
+            s.movePos = s.moveRot = false;
+            if (s.kinematicInWorld) {
+                rb.setWorldTransform(ComFrame(*b, p, r));  // Bullet turns the move into velocity
+                s.moved = true;
+            } else {
+                rb.setCenterOfMassTransform(ComFrame(*b, p, r));
+                rb.activate(true);
+            }
+            continue;
+        }
+        Vector3 p = t.Position();
+        Quaternion r = t.Rotation();
+        if (!s.synced || p != s.lastPos || r != s.lastRot) {
+            if (s.kinematicInWorld) {
+                rb.setWorldTransform(ComFrame(*b, p, r));
+            } else {
+                rb.setCenterOfMassTransform(ComFrame(*b, p, r));
+                rb.activate(true);
+            }
+            s.lastPos = p;
+            s.lastRot = r;
+            s.prevPos = s.curPos = p;
+            s.prevRot = s.curRot = r;
+            s.synced = true;
+        }
+        if (!s.kinematicInWorld) {
+            btVector3 w = rb.getAngularVelocity();
+            float maxW = b->_maxAngularVelocity;
+            if (maxW >= 0 && w.length2() > maxW * maxW) rb.setAngularVelocity(w * (maxW / w.length()));
+            s.preStepVelocity = FromBt(rb.getLinearVelocity());
+        }
+    }
+    for (Collider* c : _colliders) {
+        ColliderState& cs = *c->State();
+        if (!cs.ownInWorld) continue;
+        Transform& t = c->transform();
+        Vector3 p = t.Position();
+        Quaternion r = t.Rotation();
+        if (p == cs.lastPos && r == cs.lastRot) continue;
+        cs.lastPos = p;
+        cs.lastRot = r;
+        cs.own->setWorldTransform(ShapeWorldPose(*c));
+        _world->updateSingleAabb(cs.own.get());
+    }
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    CheckChanges();
+    Flush();
+    SyncFromTransforms();
+    ApplyDrives(dt);
+    _world->stepSimulation(dt, 0, dt);
+    WriteBack();
+    ++_steps;
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : _bodies) {
+        BodyState& s = *b->State();
+        if (!s.inWorld) continue;
+        btRigidBody& rb = *s.rb;
+        if (s.kinematicInWorld && !s.moved) continue;
+        if (!s.kinematicInWorld && !rb.isActive()) continue;
+        s.moved = false;
+        Vector3 p;
+        Quaternion r;
+        ObjectPose(*b, rb.getCenterOfMassTransform(), p, r);
+        Transform& t = b->transform();
+        t.SetPositionAndRotation(p, r);
+        s.lastPos = t.Position();
+        s.lastRot = t.Rotation();
+        s.prevPos = s.curPos;
+        s.prevRot = s.curRot;
+        s.curPos = s.lastPos;
+        s.curRot = s.lastRot;
+    }
+}
+
+void PhysicsWorld::Interpolate() {
+    const ClockState& c = Time::State();
+    if (c.fixedDelta <= 0) return;
+    float alpha = Clamp(static_cast<float>((c.time - c.fixedTime) / c.fixedDelta), 0.0f, 1.0f);
+    for (Rigidbody* b : _bodies) {
+        BodyState& s = *b->State();
+        if (!s.inWorld || s.kinematicInWorld || b->_interpolation == RigidbodyInterpolation::None) continue;
+        Vector3 p;
+        Quaternion r;
+        if (b->_interpolation == RigidbodyInterpolation::Interpolate) {
+            p = LerpUnclamped(s.prevPos, s.curPos, alpha);
+            r = Slerp(s.prevRot, s.curRot, alpha);
+        } else {
+            p = s.curPos + FromBt(s.rb->getLinearVelocity()) * (alpha * c.fixedDelta);
+            r = s.curRot;
+        }
+        Transform& t = b->transform();
+        t.SetPositionAndRotation(p, r);
+        s.lastPos = t.Position();
+        s.lastRot = t.Rotation();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,199 @@
+#pragma once
+// The Bullet world behind the physics components (engine side; game code uses Physics,
+// Rigidbody, the colliders and joints). One live world at a time.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace eng {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quat(q.x(), q.y(), q.z(), q.w()); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& r) { return btTransform(ToBt(r), ToBt(p)); }
+
+// Tags in btCollisionObject::userIndex telling what userPointer holds.
+enum : int { kTagBody = 1, kTagCollider = 2 };
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    uint32_t id = 0;
+    int depth = 0;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;  // when the body has more than one shape or a rotated one
+    std::unique_ptr<btEmptyShape> empty;        // a body without colliders
+    Collider* single = nullptr;                 // the only collider, when not compound
+    std::vector<Collider*> colliders;           // solid colliders, in compound child order
+    uint32_t layerBits = 0;
+    bool inWorld = false;
+    bool dirty = true;
+    bool kinematicInWorld = false;
+    // Pose bookkeeping: what we last wrote to (or read from) the transform.
+    Vector3 lastPos{0, 0, 0};
+    Quaternion lastRot = Quat(0, 0, 0, 1);
+    bool synced = false;
+    // Interpolation: the two latest simulated poses.
+    Vector3 prevPos{0, 0, 0}, curPos{0, 0, 0};
+    Quaternion prevRot = Quat(0, 0, 0, 1), curRot = Quat(0, 0, 0, 1);
+    // Kinematic move requested for the next step.
+    bool movePos = false, moveRot = false, moved = false;
+    Vector3 movePosTarget{0, 0, 0};
+    Quaternion moveRotTarget = Quat(0, 0, 0, 1);
+    Vector3 preStepVelocity{0, 0, 0};
+    std::vector<Joint*> joints;  // built joints touching this body
+};
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    uint32_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    Vector3 builtScale{1, 1, 1};
+    bool shapeDirty = true;
+    bool dirty = true;
+    Rigidbody* attached = nullptr;
+    std::unique_ptr<btCollisionObject> own;  // static colliders and triggers have an object of their own
+    bool ownInWorld = false;
+    int layer = 0;
+    bool trigger = false;
+    Vector3 lastPos{0, 0, 0};
+    Quaternion lastRot = Quat(0, 0, 0, 1);
+    // Whether any component on its object or body object listens for contacts (cached by the
+    // last component and count of each object).
+    bool receivers = false;
+    const void* receiverKey[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Shape pose relative to its body's centre-of-mass frame.
+    btTransform local = btTransform::getIdentity();
+};
+
+struct JointState {
+    Joint* owner = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    Rigidbody* a = nullptr;
+    Rigidbody* b = nullptr;
+    bool framesKnown = false;
+    btTransform frameA = btTransform::getIdentity();  // in A's object space
+    btTransform frameB = btTransform::getIdentity();  // in B's object space (world space when none)
+    Vector3 comA{0, 0, 0}, comB{0, 0, 0};
+};
+
+class PhysicsWorld {
+public:
+    // Contacts of one step, one entry per collider pair, sorted by key.
+    struct Pair {
+        uint64_t key = 0;
+        Collider* a = nullptr;  // lower id
+        Collider* b = nullptr;
+        bool trigger = false;
+        bool active = true;  // false while both sides sleep
+        Vector3 impulseOnA{0, 0, 0};
+        int count = 0;
+        ContactPoint points[Collision::kMaxContacts];  // from A's side
+    };
+
+    enum class EventKind : uint8_t { Enter, Stay, Exit };
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    static PhysicsWorld* Current();
+
+    btDiscreteDynamicsWorld& bullet() { return *_world; }
+
+    // Registration (components call these from their enabling and disabling steps).
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void MarkBodyDirty(Rigidbody& b);
+    void MarkColliderDirty(Collider& c);
+    void MarkJointDirty(Joint& j, bool newFrames = true);
+    void MarkStructureDirty() { _reresolve = true; _dirty = true; }
+
+    // Frame-loop steps.
+    void Simulate(float dt);
+    void ProcessContacts();
+    void Interpolate();
+    // Applies pending structural changes (called before queries and steps).
+    void Flush() {
+        if (_dirty) FlushNow();
+    }
+    // Reads every body's and static collider's pose from its transform now.
+    void SyncFromTransforms();
+
+    const std::vector<Rigidbody*>& Bodies() const { return _bodies; }
+    const std::vector<Collider*>& Colliders() const { return _colliders; }
+
+    // Lookups from Bullet objects.
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    static Collider* ColliderOf(const btCollisionObjectWrapper* w);
+    static Rigidbody* BodyOf(const btCollisionObject* o);
+
+    // Pose of a body's centre-of-mass frame from its object pose, and back.
+    static btTransform ComFrame(const Rigidbody& b, const Vector3& pos, const Quaternion& rot);
+    static void ObjectPose(const Rigidbody& b, const btTransform& com, Vector3& pos, Quaternion& rot);
+    // World pose of a collider's shape.
+    static btTransform ShapeWorldPose(const Collider& c);
+
+    uint64_t StepCount() const { return _steps; }
+
+private:
+    void FlushNow();
+    void Resolve();
+    void CheckChanges();
+    void RebuildCollider(Collider& c);
+    void RebuildBody(Rigidbody& b);
+    void RemoveBodyFromWorld(BodyState& s);
+    void AddBodyToWorld(BodyState& s);
+    void BuildJoint(Joint& j);
+    void DropJoint(Joint& j);
+    void DropJointsOf(BodyState& s);
+    void ApplyDrives(float dt);
+    void WriteBack();
+    void Deliver();
+    void DeliverSide(Collider& self, Collider& other, const Pair& p, bool flip, EventKind kind);
+    Vector3 VelocityOf(const Collider& c) const;
+    static bool HasReceivers(Collider& c);
+    void ForgetPairsOf(const Collider* c);
+    static int Depth(const Transform& t);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+
+    std::vector<Rigidbody*> _bodies;   // parents before children (write-back order)
+    std::vector<Collider*> _colliders; // registration order
+    std::vector<Joint*> _joints;
+    uint32_t _nextId = 1;
+    bool _dirty = false;
+    bool _reresolve = false;
+    uint64_t _steps = 0;
+
+private:
+    std::vector<Pair> _pairs, _prevPairs, _staging;
+    std::vector<std::pair<uint64_t, uint32_t>> _order;
+    struct PendingEvent {
+        EventKind kind;
+        uint32_t pairIndex;   // into _pairs (enter, stay) or _exitPairs (exit)
+        Ref<Collider> a, b;
+    };
+    std::vector<PendingEvent> _events;
+    std::vector<Pair> _exitPairs;
+    bool _delivering = false;
+};
+
+}  // namespace eng

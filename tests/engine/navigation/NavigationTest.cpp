@@ -1,0 +1,155 @@
+// Baking from a scene's static colliders and agents walking on the crowd.
+#include <gtest/gtest.h>
+
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationModule.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace eng;
+
+void RegisterAll() {
+    RegisterPhysicsComponents();
+    RegisterNavigationComponents();
+}
+bool g_registered = (testing_support::AddRegistrar(&RegisterAll), true);
+
+// A 20 x 20 floor with a wall across the middle (x from -6 to 6 at z = 0), a crate on a body
+// (not baked) and a trigger (not baked).
+const char* kArena = R"({"objects": [
+  {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+  {"name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [12, 2, 1]}]},
+  {"name": "Crate", "position": [8, 0.5, 8], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
+  {"name": "Zone", "position": [-8, 1, -8], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
+  {"name": "Walker", "position": [0, 0, -5], "components": [{"type": "NavMeshAgent", "speed": 4, "acceleration": 20}]},
+  {"name": "Brain", "components": []}
+]})";
+
+class NavigationTest : public ::testing::Test {
+protected:
+    NavigationTest() {
+        tw.engine().AddModule<PhysicsModule>();
+        tw.engine().AddModule<NavigationModule>();
+        Scene* s = tw.LoadSceneText(kArena);
+        tw.world().OnSceneLoaded.Raise(*s);  // as a scene load does
+        walker = tw.FindInScene("Walker");
+        agent = walker->GetComponent<NavMeshAgent>();
+    }
+    testing_support::TestWorld tw;
+    GameObject* walker = nullptr;
+    NavMeshAgent* agent = nullptr;
+};
+
+TEST_F(NavigationTest, SceneLoadBakesTheStaticWalkableColliders) {
+    ASSERT_TRUE(NavMesh::HasMesh());
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({3, 5, 3}, hit, 6.0f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.2f);
+    EXPECT_NEAR(hit.position.x, 3.0f, 0.2f);
+    EXPECT_FALSE(NavMesh::SamplePosition({3, 5, 3}, hit, 1.0f)) << "the floor is 5 below";
+    EXPECT_FALSE(NavMesh::SamplePosition({50, 0, 50}, hit, 5.0f));
+    // The crate (on a body) leaves the floor under it walkable; the wall's footprint is not.
+    EXPECT_TRUE(NavMesh::SamplePosition({8, 0, 8}, hit, 0.3f));
+    ASSERT_TRUE(NavMesh::SamplePosition({2, 0, 0}, hit, 3.0f));
+    EXPECT_TRUE(std::fabs(hit.position.z) > 0.9f || hit.position.y > 1.5f) << "nearest point is beside or on the wall";
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_GE(corners.size(), 3u) << "the path bends around the wall";
+}
+
+TEST_F(NavigationTest, AgentWalksAroundTheWallToItsDestination) {
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+    float closestToWallEnd = 1e9f;
+    for (int i = 0; i < 60 * 12 && !agent->ReachedDestination(); ++i) {
+        tw.Step();
+        Vector3 p = walker->transform().Position();
+        ASSERT_FALSE(std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.5f) << "walked through the wall at " << p.x;
+        closestToWallEnd = std::min(closestToWallEnd, std::fabs(std::fabs(p.x) - 6.5f) + std::fabs(p.z));
+    }
+    EXPECT_TRUE(agent->ReachedDestination());
+    EXPECT_LT(Distance(walker->transform().Position(), {0, 0, 5}), 0.3f);
+    EXPECT_LT(closestToWallEnd, 1.5f) << "it went round an end of the wall";
+    EXPECT_LT(agent->RemainingDistance(), 0.3f);
+    tw.Step(30);
+    EXPECT_LT(Magnitude(agent->Velocity()), 0.2f) << "and stopped there";
+}
+
+TEST_F(NavigationTest, StoppingDistanceStopAndResume) {
+    agent->SetStoppingDistance(2.0f);
+    ASSERT_TRUE(agent->SetDestination({-8, 0, -5}));
+    tw.Step(30);
+    EXPECT_GT(Magnitude(agent->Velocity()), 1.0f);
+    agent->Stop();
+    tw.Step(30);
+    EXPECT_LT(Magnitude(agent->Velocity()), 0.05f);
+    Vector3 held = walker->transform().Position();
+    tw.Step(10);
+    EXPECT_LT(Distance(held, walker->transform().Position()), 0.01f);
+    EXPECT_LT(Distance(agent->Destination(), {-8, 0, -5}), 0.2f) << "stopping keeps the destination";
+    agent->Resume();
+    tw.Step(240);
+    EXPECT_TRUE(agent->ReachedDestination());
+    float d = Distance(walker->transform().Position(), {-8, 0, -5});
+    EXPECT_NEAR(d, 2.0f, 0.3f);
+}
+
+TEST_F(NavigationTest, AgentKeepsWalkingWhileItsOwnerIsDisabledUntilStopped) {
+    // An owner-like component on the walker, switched off mid-walk.
+    GameObject* brain = tw.FindInScene("Brain");
+    auto* ownerCollider = walker->AddComponent<SphereCollider>();
+    ownerCollider->SetTrigger(true);
+    ASSERT_TRUE(agent->SetDestination({8, 0, -5}));
+    tw.Step(10);
+    ownerCollider->SetEnabled(false);
+    brain->SetActive(false);
+    Vector3 before = walker->transform().Position();
+    tw.Step(30);
+    EXPECT_GT(walker->transform().Position().x, before.x + 1.0f);
+    agent->SetEnabled(false);
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    Vector3 off = walker->transform().Position();
+    tw.Step(10);
+    EXPECT_EQ(walker->transform().Position(), off) << "a disabled agent leaves the crowd";
+}
+
+TEST_F(NavigationTest, WarpMoveAndClearPath) {
+    EXPECT_TRUE(agent->Warp({5, 0, 5}));
+    EXPECT_LT(Distance(walker->transform().Position(), {5, 0, 5}), 0.2f);
+    EXPECT_FALSE(agent->Warp({100, 0, 100})) << "nowhere near the mesh";
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 5}));
+    ASSERT_TRUE(agent->Warp({0, 0, 3}));
+    // A direct move toward the wall slides along the mesh and stops short of it.
+    for (int i = 0; i < 20; ++i) agent->Move({0, 0, -0.5f});
+    EXPECT_GT(walker->transform().Position().z, 0.5f);
+    ASSERT_TRUE(agent->SetDestination({0, 0, -5}));
+    tw.Step(20);
+    agent->ResetPath();
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_EQ(agent->RemainingDistance(), 0.0f);
+    tw.Step(60);
+    EXPECT_LT(Magnitude(agent->Velocity()), 0.05f);
+}
+
+TEST(NavigationCases, NoStaticGeometryMeansNoMeshAndNoAgents) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    tw.engine().AddModule<NavigationModule>();
+    EXPECT_FALSE(NavMesh::Bake());
+    EXPECT_FALSE(NavMesh::HasMesh());
+    GameObject* g = tw.Create("Lost");
+    auto* a = g->AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(a->IsOnNavMesh());
+    EXPECT_FALSE(a->SetDestination({1, 0, 1}));
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10));
+    tw.Step(5);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Rigid body state: forces, kinematic switching, compound bodies, freezes, sleep and the
+// transform sync in both directions.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class BodyTest : public PhysicsTest {
+protected:
+    Rigidbody* Floating(const std::string& name, const Vector3& pos, float mass = 2.0f) {
+        Rigidbody* rb = BodySphere(name, pos);
+        rb->SetMass(mass);
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(0);
+        return rb;
+    }
+};
+
+TEST_F(BodyTest, ForceModesChangeVelocityByTheirOwnRule) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // velocity after one 0.02 s step from a 10-unit push on 2 kg
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10.0f / 2.0f * 0.02f},
+        {ForceMode::Acceleration, 10.0f * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2.0f},
+        {ForceMode::VelocityChange, 10.0f},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* rb = Floating("Ball", {0, 10, 0});
+        rb->AddForce({10, 0, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->Velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->Velocity().x, c.expected, 1e-4f) << "forces last one step only";
+        eng::Destroy(&rb->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(BodyTest, ForceAtAPointAndTorqueSpinTheBody) {
+    Rigidbody* rb = Floating("Ball", {0, 10, 0});
+    rb->AddForceAtPosition({0, 0, 1}, {1, 10, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->Velocity().z, 0.5f, 1e-4f);
+    EXPECT_LT(rb->AngularVelocity().y, -0.1f) << "a push at +X toward +Z turns about -Y";
+    Vector3 edge = rb->Position() + Vector3(1, 0, 0);
+    Vector3 pv = rb->GetPointVelocity(edge);
+    EXPECT_NEAR(pv.z, rb->Velocity().z + Cross(rb->AngularVelocity(), Vector3(1, 0, 0)).z, 1e-4f);
+    Rigidbody* spun = Floating("Spun", {5, 10, 0});
+    spun->AddTorque({0, 3, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(spun->AngularVelocity().y, 3.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, ExplosionPushesAwayWithFallOffAndLift) {
+    Rigidbody* nearBody = Floating("Near", {2, 0, 0});
+    Rigidbody* farBody = Floating("Far", {6, 0, 0});
+    Rigidbody* outside = Floating("Outside", {20, 0, 0});
+    for (Rigidbody* rb : {nearBody, farBody, outside}) rb->AddExplosionForce(10, {0, 0, 0}, 10, 1.0f, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_GT(nearBody->Velocity().x, farBody->Velocity().x);
+    EXPECT_GT(farBody->Velocity().x, 0);
+    EXPECT_GT(nearBody->Velocity().y, 0) << "the upwards modifier lifts";
+    EXPECT_EQ(outside->Velocity(), Vector3(0));
+    // Linear fall-off: 8/10 of the force at distance 2, before the lift tilts it.
+    EXPECT_NEAR(Magnitude(nearBody->Velocity()), 10 * 0.8f / 2.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, KinematicSwitchKeepsTheVelocityReadableAndResumesIt) {
+    Rigidbody* rb = Floating("Ball", {0, 10, 0});
+    rb->SetVelocity({3, 0, 0});
+    Steps(5);
+    rb->SetKinematic(true);
+    EXPECT_EQ(rb->Velocity(), Vector3(3, 0, 0));
+    Vector3 frozenAt = rb->Position();
+    Steps(10);
+    EXPECT_EQ(rb->Position(), frozenAt) << "a kinematic body moves only when posed";
+    EXPECT_EQ(rb->Velocity(), Vector3(3, 0, 0));
+    rb->SetKinematic(false);
+    Steps(1);
+    EXPECT_NEAR(rb->Velocity().x, 3.0f, 1e-5f);
+    EXPECT_GT(rb->Position().x, frozenAt.x);
+}
+
+TEST_F(BodyTest, KinematicBodiesPushWhatTheyAreMovedInto) {
+    Ground();
+    Rigidbody* pusher = BodyBox("Pusher", {-2, 0.5f, 0});
+    pusher->SetKinematic(true);
+    Rigidbody* box = BodyBox("Box", {0, 0.5f, 0});
+    Steps(10);
+    for (int i = 0; i < 50; ++i) {
+        pusher->MovePosition(pusher->Position() + Vector3(0.05f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher->Position().x, 0.5f, 1e-3f);
+    EXPECT_EQ(pusher->transform().Position(), pusher->Position()) << "the move reached the transform";
+    EXPECT_GT(box->Position().x, 1.0f);
+}
+
+TEST_F(BodyTest, CompoundBodyUsesEveryChildColliderAndItsCentre) {
+    Ground();
+    GameObject* root = tw.Create("Dumbbell");
+    root->transform().SetPosition({0, 3, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* end = tw.Create("End", root);
+        end->transform().SetLocalPosition({x, 0, 0});
+        end->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    }
+    GameObject* heavy = tw.Create("Heavy", root);
+    heavy->transform().SetLocalPosition({1, 0, 0});
+    heavy->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    Steps(150);
+    // Both ends rest on the ground: the root stays level and 0.3 above it.
+    EXPECT_NEAR(root->transform().Position().y, 0.3f, 0.02f);
+    EXPECT_NEAR(rb->CenterOfMass().y, 0, 1e-5f);
+    EXPECT_GT(rb->CenterOfMass().x, 0.1f) << "the extra box pulls the centre toward +X";
+    EXPECT_NEAR(Angle(root->transform().Up(), Vec3Up), 0, 2.0f);
+    EXPECT_TRUE(rb->IsSleeping());
+}
+
+TEST_F(BodyTest, FreezesHoldTheirAxes) {
+    Ground();
+    Rigidbody* rb = BodyBox("Box", {0, 3, 0});
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    rb->AddForceAtPosition({5, 0, 0}, {0, 3.5f, 0}, ForceMode::Impulse);
+    Steps(20);
+    EXPECT_NEAR(rb->Position().y, 3.0f, 1e-4f);
+    EXPECT_GT(rb->Position().x, 1.0f);
+    EXPECT_NEAR(Angle(rb->Rotation(), QuatIdentity()), 0, 1e-3f);
+}
+
+TEST_F(BodyTest, TransformMovesTeleportAndStepsWriteBack) {
+    Ground();
+    Rigidbody* rb = BodyBox("Box", {0, 0.5f, 0});
+    Steps(150);
+    ASSERT_TRUE(rb->IsSleeping());
+    rb->transform().SetPosition({4, 5, 0});
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping()) << "a teleport wakes the body";
+    EXPECT_NEAR(rb->Position().x, 4.0f, 1e-4f);
+    EXPECT_LT(rb->transform().Position().y, 5.0f) << "and it falls from there";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({4, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+}
+
+TEST_F(BodyTest, ActiveBodiesListsEnabledBodiesOnly) {
+    Rigidbody* a = Floating("A", {0, 0, 0});
+    Rigidbody* b = Floating("B", {3, 0, 0});
+    Rigidbody* c = Floating("C", {6, 0, 0});
+    c->gameObject().SetActive(false);
+    std::vector<Rigidbody*> out{nullptr, nullptr, nullptr, nullptr};
+    Physics::GetActiveBodies(out);
+    EXPECT_EQ(out.size(), 2u);
+    EXPECT_NE(std::find(out.begin(), out.end(), a), out.end());
+    EXPECT_NE(std::find(out.begin(), out.end(), b), out.end());
+    eng::Destroy(&a->gameObject());
+    Steps(1);
+    Physics::GetActiveBodies(out);
+    EXPECT_EQ(out, std::vector<Rigidbody*>{b});
+}
+
+TEST(BodyCases, BouncinessAndCombineModes) {
+    struct Case {
+        float ballBounce;
+        PhysicMaterialCombine mode;
+        bool bounces;
+    };
+    const Case cases[] = {
+        {1.0f, PhysicMaterialCombine::Average, true},    // (1 + 0) / 2
+        {1.0f, PhysicMaterialCombine::Minimum, false},   // min(1, 0)
+        {1.0f, PhysicMaterialCombine::Maximum, true},
+        {0.0f, PhysicMaterialCombine::Average, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld local;
+        local.engine().AddModule<PhysicsModule>();
+        GameObject* g = local.Create("Ground");
+        g->transform().SetPosition({0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        GameObject* ball = local.Create("Ball");
+        ball->transform().SetPosition({0, 2, 0});
+        auto* rb = ball->AddComponent<Rigidbody>();
+        auto* sc = ball->AddComponent<SphereCollider>();
+        auto mat = std::make_shared<PhysicMaterial>();
+        mat->bounciness = c.ballBounce;
+        mat->bounceCombine = c.mode;
+        sc->SetMaterial(mat);
+        float maxUp = 0;
+        for (int i = 0; i < 60; ++i) {
+            local.Step(1, 0.02f);
+            maxUp = std::max(maxUp, rb->Velocity().y);
+        }
+        EXPECT_EQ(maxUp > 1.0f, c.bounces) << "bounce " << c.ballBounce << " mode " << static_cast<int>(c.mode);
+    }
+    EXPECT_FLOAT_EQ(CombineMaterialValue(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Multiply),
+                    0.12f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,194 @@
+// Collision and trigger notifications: order, payloads, delivery targets, and listeners that
+// change the world from inside a callback.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using ContactTest = PhysicsTest;
+
+TEST_F(ContactTest, AFallingBoxEntersStaysAndExitsWithPayload) {
+    GameObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    Rigidbody* box = BodyBox("Box", {0, 2, 0}, 2.0f);
+    auto* log = box->gameObject().AddComponent<ContactLog>();
+    Steps(60);
+    ASSERT_EQ(log->Count("CollisionEnter"), 1);
+    EXPECT_EQ(log->entries.front().kind, "CollisionEnter");
+    const Collision& hit = log->entries.front().collision;
+    EXPECT_EQ(hit.gameObject, ground);
+    EXPECT_EQ(hit.collider, ground->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    // Dropped 1.5 m: about 5.4 m/s at impact; relative velocity is the ground's minus the box's.
+    EXPECT_NEAR(hit.relativeVelocity.y, 5.4f, 0.4f);
+    EXPECT_GT(hit.impulse.y, 2.0f * 4.0f) << "the ground stopped 2 kg at ~5 m/s";
+    ASSERT_GE(hit.contactCount, 1);
+    for (const ContactPoint& cp : hit.Contacts()) {
+        EXPECT_NEAR(cp.normal.y, 1.0f, 1e-3f) << "normals point toward the receiver";
+        EXPECT_NEAR(cp.point.y, 0.0f, 0.05f);
+        EXPECT_EQ(cp.thisCollider, box->gameObject().GetComponent<Collider>());
+        EXPECT_EQ(cp.otherCollider, ground->GetComponent<Collider>());
+    }
+    ASSERT_EQ(groundLog->Count("CollisionEnter"), 1);
+    const Collision& mirror = groundLog->entries.front().collision;
+    EXPECT_EQ(mirror.rigidbody, box);
+    EXPECT_NEAR(mirror.impulse.y, -hit.impulse.y, 1e-4f);
+    EXPECT_NEAR(mirror.Contacts()[0].normal.y, -1.0f, 1e-3f);
+    EXPECT_GT(log->Count("CollisionStay"), 0);
+    EXPECT_EQ(log->Count("CollisionExit"), 0);
+
+    // Lifted away: one exit, then silence.
+    box->SetPosition({0, 10, 0});
+    box->SetUseGravity(false);
+    box->SetVelocity({0, 0, 0});
+    Steps(3);
+    EXPECT_EQ(log->Count("CollisionExit"), 1);
+    EXPECT_EQ(groundLog->Count("CollisionExit"), 1);
+    EXPECT_EQ(log->entries.back().kind, "CollisionExit");
+}
+
+TEST_F(ContactTest, CallbacksReachTheColliderObjectAndTheBodyObject) {
+    Ground();
+    GameObject* root = tw.Create("Root");
+    root->transform().SetPosition({0, 1, 0});
+    root->AddComponent<Rigidbody>();
+    auto* rootLog = root->AddComponent<ContactLog>();
+    GameObject* foot = tw.Create("Foot", root);
+    foot->transform().SetLocalPosition({0, -0.5f, 0});
+    foot->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    auto* footLog = foot->AddComponent<ContactLog>();
+    Steps(40);
+    EXPECT_EQ(rootLog->Count("CollisionEnter"), 1);
+    EXPECT_EQ(footLog->Count("CollisionEnter"), 1);
+    EXPECT_EQ(footLog->entries.front().collision.contacts[0].thisCollider, foot->GetComponent<Collider>());
+}
+
+TEST(ContactCases, TriggersReportBodiesKinematicBodiesAndOtherTriggers) {
+    struct Case {
+        const char* what;
+        bool kinematic;
+        bool visitorIsTrigger;
+        bool visitorHasBody;
+        bool expectEvents;
+    };
+    const Case cases[] = {
+        {"dynamic body", false, false, true, true},
+        {"kinematic body", true, false, true, true},
+        {"trigger on a kinematic body", true, true, true, true},
+        {"static collider: no body on either side", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld local;
+        local.engine().AddModule<PhysicsModule>();
+        GameObject* zone = local.Create("Zone");
+        auto* zc = zone->AddComponent<SphereCollider>();
+        zc->SetTrigger(true);
+        zc->SetRadius(1);
+        auto* zoneLog = zone->AddComponent<ContactLog>();
+        GameObject* v = local.Create("Visitor");
+        v->transform().SetPosition({5, 0, 0});
+        Rigidbody* rb = nullptr;
+        if (c.visitorHasBody) {
+            rb = v->AddComponent<Rigidbody>();
+            rb->SetUseGravity(false);
+            rb->SetKinematic(c.kinematic);
+        }
+        auto* vc = v->AddComponent<BoxCollider>();
+        vc->SetTrigger(c.visitorIsTrigger);
+        auto* visitorLog = v->AddComponent<ContactLog>();
+        local.Step(2, 0.02f);
+        v->transform().SetPosition({0, 0, 0});
+        local.Step(3, 0.02f);
+        v->transform().SetPosition({5, 0, 0});
+        local.Step(2, 0.02f);
+        if (!c.expectEvents) {
+            EXPECT_TRUE(zoneLog->entries.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(zoneLog->Count("TriggerEnter"), 1) << c.what;
+        EXPECT_GE(zoneLog->Count("TriggerStay"), 1) << c.what;
+        EXPECT_EQ(zoneLog->Count("TriggerExit"), 1) << c.what;
+        EXPECT_EQ(visitorLog->Count("TriggerEnter"), 1) << c.what;
+        EXPECT_EQ(zoneLog->entries.front().other, "Visitor") << c.what;
+        EXPECT_EQ(zoneLog->Count("CollisionEnter"), 0) << c.what;
+    }
+}
+
+TEST(ContactCases, NoExitWhenAColliderIsDisabledOrDestroyedInsideATrigger) {
+    for (bool destroy : {false, true}) {
+        testing_support::TestWorld local;
+        local.engine().AddModule<PhysicsModule>();
+        GameObject* zone = local.Create("Zone");
+        auto* zc = zone->AddComponent<SphereCollider>();
+        zc->SetTrigger(true);
+        zc->SetRadius(2);
+        auto* zoneLog = zone->AddComponent<ContactLog>();
+        GameObject* v = local.Create("Visitor");
+        v->AddComponent<Rigidbody>()->SetUseGravity(false);
+        auto* vc = v->AddComponent<SphereCollider>();
+        local.Step(3, 0.02f);
+        ASSERT_EQ(zoneLog->Count("TriggerEnter"), 1);
+        if (destroy) eng::Destroy(v);
+        else vc->SetEnabled(false);
+        local.Step(5, 0.02f);
+        EXPECT_EQ(zoneLog->Count("TriggerExit"), 0) << (destroy ? "destroyed" : "disabled");
+        if (!destroy) {
+            // Enabled again inside: a fresh enter.
+            vc->SetEnabled(true);
+            local.Step(2, 0.02f);
+            EXPECT_EQ(zoneLog->Count("TriggerEnter"), 2);
+        }
+    }
+}
+
+TEST_F(ContactTest, ListenersMayDestroyAndQueryInsideCallbacks) {
+    Ground();
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 4; ++i) boxes.push_back(BodyBox("Box" + std::to_string(i), {i * 2.0f, 1.0f, 0}));
+    GameObject* ground = tw.FindInScene("Ground");
+    auto* log = ground->AddComponent<ContactLog>();
+    int queries = 0;
+    log->hook = [&](const std::string& kind, Collider& other) {
+        if (kind != "CollisionEnter") return;
+        RaycastHit hit;
+        if (Physics::Raycast(other.transform().Position() + Vector3(0, 5, 0), {0, -1, 0}, hit)) ++queries;
+        Collider* around[4];
+        Physics::OverlapSphere(other.transform().Position(), 3.0f, around, 4);
+        // The first box to land takes every other box with it.
+        for (Rigidbody* b : boxes) eng::Destroy(&b->gameObject());
+    };
+    Steps(60);
+    EXPECT_EQ(log->Count("CollisionEnter"), 1) << "destroyed bodies send nothing more";
+    EXPECT_EQ(log->Count("CollisionExit"), 0);
+    EXPECT_EQ(queries, 1);
+    Steps(5);
+    EXPECT_EQ(tw.FindInScene("Box0"), nullptr);
+}
+
+TEST(ContactCases, ContactOrderIsStableAcrossRuns) {
+    auto run = [] {
+        testing_support::TestWorld local;
+        local.engine().AddModule<PhysicsModule>();
+        GameObject* g = local.Create("Ground");
+        g->transform().SetPosition({0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->SetSize({50, 1, 50});
+        auto* log = g->AddComponent<ContactLog>();
+        for (int i = 0; i < 6; ++i) {
+            GameObject* b = local.Create("B" + std::to_string(i));
+            b->transform().SetPosition({(i % 3) * 1.5f, 0.6f + i * 0.1f, (i / 3) * 1.5f});
+            b->AddComponent<Rigidbody>();
+            b->AddComponent<BoxCollider>();
+        }
+        local.Step(30, 0.02f);
+        std::vector<std::string> order;
+        for (auto& e : log->entries)
+            if (e.kind == "CollisionEnter") order.push_back(e.other);
+        return order;
+    };
+    std::vector<std::string> first = run();
+    EXPECT_EQ(first.size(), 6u);
+    EXPECT_EQ(run(), first);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,189 @@
+// Whole-world behaviour: scene files with physics components, determinism, joints.
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+const char* kPile = R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+  {"name": "Ramp", "position": [0, 1, 3], "rotation": [30, 0, 0],
+   "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]}
+]})";
+
+// Random boxes, balls and capsules dropped on a ramp; returns every body's pose bits.
+std::vector<float> RunPile(uint64_t seed, int steps) {
+    testing_support::TestWorld tw(seed);
+    tw.engine().AddModule<PhysicsModule>();
+    tw.LoadSceneText(kPile);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* g = tw.Create("Body" + std::to_string(i));
+        g->transform().SetPosition({Random::Range(-2.0f, 2.0f), 3.0f + i * 0.6f, Random::Range(1.0f, 5.0f)});
+        g->transform().SetRotation(Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0));
+        bodies.push_back(g->AddComponent<Rigidbody>());
+        switch (i % 3) {
+            case 0: g->AddComponent<BoxCollider>()->SetSize({0.5f, 0.3f, 0.8f}); break;
+            case 1: g->AddComponent<SphereCollider>()->SetRadius(0.3f); break;
+            default: g->AddComponent<CapsuleCollider>()->SetHeight(1.0f); break;
+        }
+    }
+    tw.Step(steps, 0.02f);
+    std::vector<float> out;
+    for (Rigidbody* b : bodies) {
+        Vector3 p = b->transform().Position();
+        Quaternion r = b->transform().Rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+    }
+    return out;
+}
+
+TEST(PhysicsWorldCases, SameSeedGivesBitIdenticalTransformsAfterAThousandSteps) {
+    std::vector<float> a = RunPile(7, 1000);
+    std::vector<float> b = RunPile(7, 1000);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    std::vector<float> c = RunPile(8, 1000);
+    EXPECT_NE(std::memcmp(a.data(), c.data(), a.size() * sizeof(float)), 0) << "the seed matters";
+}
+
+TEST(PhysicsWorldCases, SceneFilesSetUpBodiesCollidersAndMaterials) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    tw.LoadSceneText(R"({"objects": [
+      {"id": "g", "name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"id": "c", "name": "Crate", "position": [0, 3, 0], "layer": 8, "components": [
+        {"type": "Rigidbody", "mass": 4, "angularDrag": 0.5, "interpolation": "Interpolate"},
+        {"type": "BoxCollider", "size": [1, 1, 1]}]},
+      {"id": "z", "name": "Zone", "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 2}]},
+      {"id": "h", "name": "Door", "position": [5, 1, 0], "components": [
+        {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"},
+        {"type": "HingeJoint", "axis": [0, 1, 0], "useLimits": true, "min": -45, "max": 45}]}
+    ]})");
+    tw.Step(120);
+    GameObject* crate = tw.FindInScene("Crate");
+    auto* rb = crate->GetComponent<Rigidbody>();
+    EXPECT_FLOAT_EQ(rb->Mass(), 4.0f);
+    EXPECT_EQ(rb->Interpolation(), RigidbodyInterpolation::Interpolate);
+    EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.03f) << "it fell and rests on the ground";
+    EXPECT_TRUE(tw.FindInScene("Zone")->GetComponent<Collider>()->IsTrigger());
+    EXPECT_TRUE(tw.FindInScene("Door")->GetComponent<HingeJoint>()->Built());
+
+    EXPECT_THROW(tw.LoadSceneText(R"({"objects": [{"name": "X", "components": [{"type": "Rigidbody", "mas": 1}]}]})"),
+                 SceneError);
+}
+
+TEST(PhysicsWorldCases, SettingsFileLayersAndMatrix) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    std::string path = tw.DataDir() + "/physics.json";
+    ASSERT_TRUE(Paths::WriteFileAtomic(path, R"({"layers": {"8": "Player", "9": "Ragdoll"},
+        "ignoreCollisions": [["Player", "Ragdoll"], [9, 9]], "gravity": [0, -20, 0]})"));
+    ASSERT_TRUE(PhysicsModule::LoadSettings(path));
+    EXPECT_EQ(LayerMask::NameToLayer("Ragdoll"), 9);
+    EXPECT_EQ(LayerMask::GetMask({"Player", "Ragdoll"}), (1 << 8) | (1 << 9));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 9));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
+    EXPECT_EQ(Physics::Gravity().y, -20.0f);
+
+    ASSERT_TRUE(Paths::WriteFileAtomic(path, R"({"ignoreCollisions": [["Nobody", 1]]})"));
+    EXPECT_FALSE(PhysicsModule::LoadSettings(path));
+    EXPECT_TRUE(Log::Contains("unknown layer name"));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9)) << "a bad file changes nothing";
+    EXPECT_FALSE(PhysicsModule::LoadSettings(tw.DataDir() + "/missing.json"));
+}
+
+TEST(PhysicsWorldCases, IgnoredLayersPassThroughEachOther) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* floor = tw.Create("Floor");
+    floor->SetLayer(9);
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    GameObject* ghost = tw.Create("Ghost");
+    ghost->SetLayer(8);
+    ghost->transform().SetPosition({0, 1, 0});
+    ghost->AddComponent<Rigidbody>();
+    ghost->AddComponent<SphereCollider>();
+    GameObject* solid = tw.Create("Solid");
+    solid->transform().SetPosition({3, 1, 0});
+    solid->AddComponent<Rigidbody>();
+    solid->AddComponent<SphereCollider>();
+    tw.Step(60, 0.02f);
+    EXPECT_LT(ghost->transform().Position().y, -2.0f);
+    EXPECT_NEAR(solid->transform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsWorldCases, DrivenConeTwistJointReachesItsTargetAndRespectsLimits) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    GameObject* anchor = tw.Create("Anchor");
+    anchor->transform().SetPosition({0, 5, 0});
+    auto* base = anchor->AddComponent<Rigidbody>();
+    base->SetKinematic(true);
+    anchor->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    GameObject* limb = tw.Create("Limb");
+    limb->transform().SetPosition({0, 4.5f, 0});
+    limb->AddComponent<Rigidbody>()->SetMass(2);
+    auto* cap = limb->AddComponent<CapsuleCollider>();
+    cap->SetRadius(0.1f);
+    cap->SetHeight(0.8f);
+    auto* joint = limb->AddComponent<ConeTwistJoint>();
+    joint->SetConnectedBody(base);
+    joint->SetAnchor({0, 0.5f, 0});
+    joint->SetAxes({0, -1, 0}, {1, 0, 0});
+    joint->SetLimits(-10, 10, 60, 60);
+    Quaternion target = Euler(0, 0, 40);
+    joint->SetTargetRotation(target);
+    joint->SetDrive(400, 20, 1000);
+    tw.Step(150, 0.02f);
+    EXPECT_TRUE(joint->Built());
+    EXPECT_LT(Angle(joint->CurrentRelativeRotation(), target), 5.0f) << "the drive holds the pose against gravity";
+    // The pivot stays put.
+    Vector3 pivot = limb->transform().TransformPoint({0, 0.5f, 0});
+    EXPECT_LT(Distance(pivot, {0, 5, 0}), 0.02f);
+
+    // A target past the limit stops at the limit.
+    joint->SetTargetRotation(Euler(0, 0, 120));
+    joint->SetDrive(2000, 50, 1e6f);
+    tw.Step(150, 0.02f);
+    EXPECT_LT(Angle(joint->CurrentRelativeRotation(), QuatIdentity()), 64.0f);
+    EXPECT_GT(Angle(joint->CurrentRelativeRotation(), QuatIdentity()), 50.0f);
+}
+
+TEST(PhysicsWorldCases, FixedAndHingeJointsHoldTheirBodies) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    // Fixed to the world: hangs in place.
+    GameObject* held = tw.Create("Held");
+    held->transform().SetPosition({0, 3, 0});
+    held->AddComponent<Rigidbody>();
+    held->AddComponent<BoxCollider>();
+    held->AddComponent<FixedJoint>();
+    // A door on a vertical hinge with a motor, limited to 45 degrees.
+    GameObject* door = tw.Create("Door");
+    door->transform().SetPosition({5, 1, 0});
+    door->AddComponent<Rigidbody>()->SetUseGravity(false);
+    door->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
+    auto* hinge = door->AddComponent<HingeJoint>();
+    hinge->SetAnchor({-0.5f, 0, 0});
+    hinge->SetAxis({0, 1, 0});
+    tw.Step(2, 0.02f);
+    hinge->SetLimits(true, -45, 45);
+    hinge->SetMotor(true, 90, 100);
+    tw.Step(100, 0.02f);
+    EXPECT_LT(Distance(held->transform().Position(), {0, 3, 0}), 0.01f);
+    EXPECT_NEAR(std::fabs(hinge->Angle()), 45.0f, 3.0f);
+    Vector3 pivot = door->transform().TransformPoint({-0.5f, 0, 0});
+    EXPECT_LT(Distance(pivot, {4.5f, 1, 0}), 0.02f);
+}
+
+}  // namespace
+}  // namespace physics_test
