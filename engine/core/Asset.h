@@ -14,6 +14,8 @@ public:
     static constexpr std::string_view TypeName = "Asset";
     virtual const TypeInfo& Type() const = 0;
     const std::string& Path() const { return _path; }
+    // Runs once the file's settings are read; throws SettingError to reject the file.
+    virtual void AfterLoad() {}
 
 private:
     friend class Assets;

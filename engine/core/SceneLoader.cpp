@@ -419,6 +419,7 @@ std::shared_ptr<Object> Assets::Load(const std::string& relPath, const TypeInfo&
     AssetLoadContext ctx;
     try {
         SceneLoader::ReadSettings(j, obj.get(), *type, ctx, {"type"});
+        if (auto* a = dynamic_cast<Asset*>(obj.get())) a->AfterLoad();
     } catch (const SettingError& e) {
         throw SceneError(path + ": " + e.what());
     }
