@@ -1,0 +1,26 @@
+#pragma once
+// Where game code finds the SDKs. Until something else is installed, each is its local stand-in,
+// made on first use from the SDK settings and writing to analytics.jsonl in the data folder.
+#include <memory>
+
+#include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/Attribution.h"
+#include "engine/sdk/CustomEvents.h"
+
+namespace eng::sdk {
+
+class Services {
+public:
+    // Any thread.
+    static std::shared_ptr<AnalyticsService> AnalyticsSdk();
+    static std::shared_ptr<CustomEvents> CustomEventsSdk();
+    static std::shared_ptr<Attribution> AttributionSdk();
+
+    static void Install(std::shared_ptr<AnalyticsService> s);
+    static void Install(std::shared_ptr<CustomEvents> s);
+    static void Install(std::shared_ptr<Attribution> s);
+    // Forgets every installed SDK; the next use makes the local ones afresh.
+    static void Reset();
+};
+
+}  // namespace eng::sdk

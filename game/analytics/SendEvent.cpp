@@ -1,0 +1,5 @@
+#include "game/analytics/SendEvent.h"
+
+#include "game/analytics/AnalyticsSender.h"
+
+void SendEvent::Send() { AnalyticsSender::SendEvent(_message); }
