@@ -1,0 +1,63 @@
+#include "engine/ik/Grounder.h"
+
+#include "engine/core/Time.h"
+
+namespace eng {
+
+void Grounder::Describe(Schema<Grounder>& s) {
+    s.Field("ik", &Grounder::ik, "the full-body solver whose feet and body are grounded")
+        .Field("layers", &Grounder::layers, "layer mask of the ground rays")
+        .Field("weight", &Grounder::weight, "0..1 master weight")
+        .Field("maxStep", &Grounder::maxStep, "highest step up or down followed, metres")
+        .Field("heightOffset", &Grounder::heightOffset, "feet height above the ground")
+        .Field("footSpeed", &Grounder::footSpeed, "how fast foot heights follow (per second; 0: at once)")
+        .Field("pelvisSpeed", &Grounder::pelvisSpeed, "how fast the pelvis follows (per second; 0: at once)");
+}
+
+void Grounder::OnEnable() {
+    _first = true;
+    if (FullBodyIK* f = ik.Get()) {
+        f->OnPreSolve.Add(this, &Grounder::Modify);
+        _hooked = f;
+    }
+}
+
+void Grounder::OnDisable() {
+    if (FullBodyIK* f = _hooked.Get()) f->OnPreSolve.Remove(this, &Grounder::Modify);
+    _hooked = nullptr;
+}
+
+float Grounder::Probe(const Vector3& foot, const Vector3& rootPos, const Vector3& up) const {
+    const GroundQuery& q = query ? query : DefaultGroundQuery();
+    if (!q) return 0;
+    // From above the foot's place on the root's ground plane, down through the step range.
+    Vector3 onPlane = rootPos + ProjectOnPlane(foot - rootPos, up);
+    GroundHit hit;
+    if (!q(onPlane + up * maxStep, -up, maxStep * 2, layers, hit)) return 0;
+    return Clamp(Dot(hit.point - rootPos, up), -maxStep, maxStep) + heightOffset;
+}
+
+void Grounder::Modify() {
+    FullBodyIK* f = _hooked.Get();
+    if (!f || !f->Ready() || weight <= 0) return;
+    Transform* root = f->Root();
+    const Vector3 up = root->Up();
+    const Vector3 rootPos = root->Position();
+    float l = Probe(f->Bone(HumanBone::LeftFoot)->Position(), rootPos, up);
+    float r = Probe(f->Bone(HumanBone::RightFoot)->Position(), rootPos, up);
+    float p = std::min(l, r);  // the lower foot decides how far the pelvis moves
+    const float dt = Time::DeltaTime();
+    auto follow = [&](float& v, float goal, float speed) {
+        v = (_first || speed <= 0) ? goal : Lerp(v, goal, Clamp01(dt * speed));
+    };
+    follow(_left, l, footSpeed);
+    follow(_right, r, footSpeed);
+    follow(_pelvis, p, pelvisSpeed);
+    _first = false;
+    const float w = Clamp01(weight);
+    f->leftFoot.positionOffset += up * (_left * w);
+    f->rightFoot.positionOffset += up * (_right * w);
+    f->body.positionOffset += up * (_pelvis * w);
+}
+
+}  // namespace eng

@@ -1,0 +1,366 @@
+#include "engine/puppet/PuppetMaster.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/puppet/PuppetBehaviour.h"
+#include "engine/puppet/PuppetModule.h"
+
+namespace eng {
+
+namespace {
+// Rotation that turns `from` into `to`, as axis times angle in radians.
+Vector3 RotationVector(const Quaternion& to, const Quaternion& from) {
+    Quaternion d = NormalizedQ(to * Inverse(from));
+    if (d.w < 0) d = Quat(-d.x, -d.y, -d.z, -d.w);
+    float s = std::sqrt(std::max(0.0f, 1 - d.w * d.w));
+    if (s < 1e-6f) return Vec3Zero;
+    float angle = 2 * std::acos(Clamp(d.w, -1.0f, 1.0f));
+    return Vector3{d.x, d.y, d.z} / s * angle;
+}
+}  // namespace
+
+Transform* Muscle::BodyTransform() const {
+    Rigidbody* b = body.Get();
+    return b ? &b->transform() : nullptr;
+}
+
+void PuppetMaster::Describe(Schema<PuppetMaster>& s) {
+    s.Field("targetRoot", &PuppetMaster::targetRoot, "the animated character, parent of \"Hips\" (found beside the puppet when empty)")
+        .Field("mode", &PuppetMaster::mode, "starting mode: Active, Kinematic or Disabled")
+        .Field("pinWeight", &PuppetMaster::pinWeight, "0..1 pull of the bodies toward the animated pose")
+        .Field("muscleWeight", &PuppetMaster::muscleWeight, "0..1 strength of the joint drives")
+        .Field("mappingWeight", &PuppetMaster::mappingWeight, "0..1 how much the rig shows the bodies")
+        .Field("muscleSpring", &PuppetMaster::muscleSpring, "joint drive per kilogram")
+        .Field("muscleDamper", &PuppetMaster::muscleDamper, "joint damping per kilogram")
+        .Field("pinPow", &PuppetMaster::pinPow, "shape of the pin below full weight")
+        .Field("pinDistanceFalloff", &PuppetMaster::pinDistanceFalloff, "the pin weakens with distance from the pose")
+        .Field("maxForce", &PuppetMaster::maxForce, "drive torque cap per kilogram")
+        .Field("blendTime", &PuppetMaster::blendTime, "seconds of the mapping blend on mode changes")
+        .Field("totalMass", &PuppetMaster::totalMass, "kilograms, spread over the bodies")
+        .Field("layer", &PuppetMaster::layer, "layer of the bodies")
+        .Field("deadMuscleWeight", &PuppetMaster::deadMuscleWeight, "muscle weight while dead or frozen")
+        .Field("deadMuscleDamper", &PuppetMaster::deadMuscleDamper, "damper while dead or frozen")
+        .Field("freezeDelay", &PuppetMaster::freezeDelay, "least limp seconds before a frozen puppet stiffens")
+        .Field("freezeSpeed", &PuppetMaster::freezeSpeed, "body speed under which a frozen puppet stiffens")
+        .Op("Kill", &PuppetMaster::Kill)
+        .Op("Freeze", &PuppetMaster::Freeze)
+        .Op("Resurrect", &PuppetMaster::Resurrect);
+}
+
+void PuppetMaster::OnCreate() {
+    _mode = mode;
+    InitiatePuppet();
+}
+
+void PuppetMaster::OnEnable() { puppet_detail::Register(this); }
+void PuppetMaster::OnDisable() { puppet_detail::Unregister(this); }
+void PuppetMaster::OnDestroy() {
+    _behaviours.clear();
+    _activeBehaviour = nullptr;
+}
+
+Transform* PuppetMaster::FindTargetRoot() const {
+    if (Transform* t = targetRoot.Get()) return t;
+    Transform* scope = transform().Parent() ? transform().Parent() : &transform();
+    Transform* hips = scope->FindDeep("Hips");
+    return hips ? hips->Parent() : nullptr;
+}
+
+void PuppetMaster::InitiatePuppet() {
+    if (_initiated) return;
+    Transform* root = FindTargetRoot();
+    if (!root) return;
+    targetRoot = root;
+    BuildFromRig(*root);
+    if (_muscles.empty()) return;
+
+    _behaviours.clear();
+    GameObject& scope = transform().Parent() ? transform().Parent()->gameObject() : gameObject();
+    scope.GetComponentsInChildren(_behaviours, true);
+    for (PuppetBehaviour* b : _behaviours) b->puppetMaster = this;
+    _initiated = true;
+    for (PuppetBehaviour* b : _behaviours) b->OnInitiate();
+    for (PuppetBehaviour* b : _behaviours)
+        if (b->Enabled()) {
+            SwitchToBehaviour(b);
+            break;
+        }
+    const PuppetMode start = _mode;
+    _mode = PuppetMode::Active;
+    SetMode(start);
+}
+
+void PuppetMaster::SwitchToBehaviour(PuppetBehaviour* b) {
+    if (b == _activeBehaviour) return;
+    if (PuppetBehaviour* old = _activeBehaviour) {
+        old->_active = false;
+        old->forceActive = false;
+        _activeBehaviour = nullptr;
+        old->OnDeactivate();
+    }
+    _activeBehaviour = b;
+    if (b) {
+        b->_active = true;
+        b->OnActivate();
+    }
+}
+
+bool PuppetMaster::IsBlending() const {
+    const float goal = _mode == PuppetMode::Disabled ? 0.0f : 1.0f;
+    return _mappingBlend != goal;
+}
+
+void PuppetMaster::SetMode(PuppetMode m) {
+    mode = m;
+    if (m == _mode || !_initiated) {
+        _mode = m;
+        return;
+    }
+    const PuppetMode old = _mode;
+    _mode = m;
+    if (m != PuppetMode::Disabled && !_bodiesActive) {
+        SampleTargets(0, false);
+        MatchBodiesToTargets();
+        SetBodiesActive(true);
+    }
+    if (m == PuppetMode::Kinematic) SetBodiesKinematic(true);
+    if (m == PuppetMode::Active) {
+        if (!_frozenStiff) SetBodiesKinematic(false);
+        if (old == PuppetMode::Kinematic)
+            for (Muscle& mu : _muscles)
+                if (Rigidbody* b = mu.body.Get()) {
+                    b->SetVelocity(mu.mappedVelocity);
+                    b->SetAngularVelocity(mu.mappedAngularVelocity);
+                }
+    }
+    if (m == PuppetMode::Disabled && blendTime <= 0) {
+        _mappingBlend = 0;
+        SetBodiesActive(false);
+    }
+    if (m == PuppetMode::Active && _activeBehaviour) _activeBehaviour->OnReactivate();
+    OnModeChanged.Raise(m);
+}
+
+void PuppetMaster::SetState(PuppetState s) {
+    if (s == _state) return;
+    _state = s;
+    _stateTimer = 0;
+    if (s == PuppetState::Alive) {
+        if (_frozenStiff) {
+            _frozenStiff = false;
+            SetBodiesKinematic(_mode == PuppetMode::Kinematic);
+        }
+        for (PuppetBehaviour* b : _behaviours)
+            if (eng::IsAlive(b)) b->OnResurrection();
+    }
+    OnStateChanged.Raise(s);
+}
+
+void PuppetMaster::Teleport(const Vector3& position, const Quaternion& rotation, bool moveToTarget) {
+    Transform* root = targetRoot.Get();
+    if (!root) return;
+    const Vector3 oldPos = root->Position();
+    const Quaternion delta = NormalizedQ(rotation * Inverse(root->Rotation()));
+    root->SetPositionAndRotation(position, rotation);
+    if (!_initiated) return;
+    if (moveToTarget) {
+        SampleTargets(0, false);
+        if (_bodiesActive) MatchBodiesToTargets();
+        return;
+    }
+    auto move = [&](const Vector3& p) { return position + delta * (p - oldPos); };
+    for (Muscle& m : _muscles) {
+        m.targetPosition = move(m.targetPosition);
+        m.targetRotation = delta * m.targetRotation;
+        m.mappedVelocity = delta * m.mappedVelocity;
+        m.mappedAngularVelocity = delta * m.mappedAngularVelocity;
+        Rigidbody* b = m.body.Get();
+        if (!b) continue;
+        b->transform().SetPositionAndRotation(move(b->transform().Position()), delta * b->transform().Rotation());
+        if (_bodiesActive) {
+            b->SetVelocity(delta * b->Velocity());
+            b->SetAngularVelocity(delta * b->AngularVelocity());
+        }
+    }
+}
+
+int PuppetMaster::MuscleIndex(const Rigidbody* body) const {
+    for (size_t i = 0; i < _muscles.size(); ++i)
+        if (body && _muscles[i].body.Get() == body) return static_cast<int>(i);
+    return -1;
+}
+
+int PuppetMaster::MuscleIndex(const Transform* bone) const {
+    for (size_t i = 0; i < _muscles.size(); ++i)
+        if (bone && _muscles[i].target.Get() == bone) return static_cast<int>(i);
+    return -1;
+}
+
+void PuppetMaster::ReconnectMuscle(int index) {
+    if (index < 0 || index >= static_cast<int>(_muscles.size())) return;
+    Muscle& m = _muscles[static_cast<size_t>(index)];
+    m.pinWeightMlp = m.muscleWeightMlp = m.mappingWeightMlp = m.muscleDamperMlp = m.maxForceMlp = 1;
+    for (PuppetBehaviour* b : _behaviours)
+        if (eng::IsAlive(b)) b->OnMuscleReconnected(m);
+}
+
+float PuppetMaster::MaxBodySpeed() const {
+    float v = 0;
+    for (const Muscle& m : _muscles)
+        if (Rigidbody* b = m.body.Get()) v = std::max(v, Magnitude(b->Velocity()));
+    return v;
+}
+
+void PuppetMaster::MuscleCollision(int muscle, const Collision& c) {
+    if (_activeBehaviour && eng::IsAlive(_activeBehaviour)) _activeBehaviour->OnMuscleCollision(muscle, c);
+}
+
+void PuppetMaster::SampleTargets(float dt, bool velocities) {
+    for (Muscle& m : _muscles) {
+        Transform* bone = m.target.Get();
+        if (!bone) continue;
+        const Vector3 p = bone->Position();
+        const Quaternion r = bone->Rotation();
+        if (velocities && m.sampled && dt > 0) {
+            m.mappedVelocity = (p - m.targetPosition) / dt;
+            m.mappedAngularVelocity = RotationVector(r, m.targetRotation) / dt;
+        }
+        m.targetPosition = p;
+        m.targetRotation = r;
+        m.animatedLocalPosition = bone->LocalPosition();
+        m.animatedLocalRotation = bone->LocalRotation();
+        m.sampled = true;
+    }
+}
+
+void PuppetMaster::MatchBodiesToTargets() {
+    for (Muscle& m : _muscles) {
+        Rigidbody* b = m.body.Get();
+        if (!b) continue;
+        b->transform().SetPositionAndRotation(m.targetPosition, m.targetRotation);
+        if (_bodiesActive) {
+            b->SetVelocity(m.mappedVelocity);
+            b->SetAngularVelocity(m.mappedAngularVelocity);
+        }
+    }
+}
+
+void PuppetMaster::SetBodiesKinematic(bool kinematic) {
+    for (Muscle& m : _muscles)
+        if (Rigidbody* b = m.body.Get()) b->SetKinematic(kinematic);
+}
+
+void PuppetMaster::SetBodiesActive(bool active) {
+    if (!_container || _bodiesActive == active) return;
+    _bodiesActive = active;
+    _container->SetActive(active);
+    if (active) {
+        SetBodiesKinematic(_mode == PuppetMode::Kinematic || _frozenStiff);
+        for (Muscle& m : _muscles)
+            if (Rigidbody* b = m.body.Get()) {
+                b->SetVelocity(m.mappedVelocity);
+                b->SetAngularVelocity(m.mappedAngularVelocity);
+            }
+    }
+}
+
+void PuppetMaster::PhysicsStep(float dt) {
+    if (!_initiated) return;
+    if (PuppetBehaviour* b = _activeBehaviour) {
+        if (b->forceActive && _mode != PuppetMode::Active) SetMode(PuppetMode::Active);
+        b->OnBehaviourPhysicsStep(dt);
+    }
+    _stateTimer += dt;
+    if (_state == PuppetState::Frozen && !_frozenStiff && _bodiesActive && _stateTimer >= freezeDelay &&
+        MaxBodySpeed() < freezeSpeed) {
+        SetBodiesKinematic(true);
+        _frozenStiff = true;
+    }
+    DriveMuscles(dt);
+}
+
+void PuppetMaster::DriveMuscles(float dt) {
+    if (!_bodiesActive || _frozenStiff || dt <= 0) return;
+    if (_mode == PuppetMode::Kinematic) {
+        for (Muscle& m : _muscles)
+            if (Rigidbody* b = m.body.Get()) {
+                b->MovePosition(m.targetPosition);
+                b->MoveRotation(m.targetRotation);
+            }
+        return;
+    }
+    const bool alive = _state == PuppetState::Alive;
+    const Vector3 gravityStep = Physics::Gravity() * dt;
+    for (Muscle& m : _muscles) {
+        Rigidbody* b = m.body.Get();
+        if (!b || b->IsKinematic()) continue;
+        const float mass = b->Mass();
+        if (ConeTwistJoint* j = m.joint.Get()) {
+            const Muscle& parent = _muscles[static_cast<size_t>(m.parent)];
+            j->SetTargetRotation(NormalizedQ(Inverse(parent.targetRotation) * m.targetRotation));
+            float w = Clamp01(muscleWeight * m.props.muscleWeight * m.muscleWeightMlp);
+            float damper = muscleDamper * m.props.muscleDamper * m.muscleDamperMlp;
+            if (!alive) {
+                w *= deadMuscleWeight;
+                damper = deadMuscleDamper;
+            }
+            j->SetDrive(muscleSpring * w * mass, damper * mass, maxForce * m.maxForceMlp * mass);
+        }
+        if (!alive) continue;
+        float pin = Clamp01(pinWeight * m.props.pinWeight * m.pinWeightMlp);
+        if (pin <= 0) continue;
+        // The centre of mass is pinned, so end segments (forearms, shins, head) keep their direction.
+        const Vector3 com = b->WorldCenterOfMass();
+        const Vector3 arm = m.targetRotation * b->CenterOfMass();
+        const Vector3 goal = m.targetPosition + arm;
+        const float dist = Distance(com, goal);
+        const float w = std::pow(pin, pinPow) / (1 + dist * dist * pinDistanceFalloff);
+        // The velocity that lands it on its target next step, gravity taken out. Rotations about
+        // the segment are left to the joint drives.
+        Vector3 want = (goal - com) / dt + m.mappedVelocity + Cross(m.mappedAngularVelocity, arm);
+        Vector3 dv = want - b->Velocity() - (b->UseGravity() ? gravityStep : Vec3Zero);
+        b->AddForce(dv * w, ForceMode::VelocityChange);
+    }
+}
+
+void PuppetMaster::FrameStep(float dt) {
+    if (!_initiated) InitiatePuppet();
+    if (!_initiated) return;
+    if (_activeBehaviour) _activeBehaviour->OnBehaviourAfterFrame(dt);
+    SampleTargets(dt, true);
+    const float goal = _mode == PuppetMode::Disabled ? 0.0f : 1.0f;
+    _mappingBlend = blendTime > 0 ? MoveTowards(_mappingBlend, goal, dt / blendTime) : goal;
+    if (_mode == PuppetMode::Disabled && _mappingBlend <= 0) SetBodiesActive(false);
+    if (_bodiesActive) WritePose();
+    OnPoseWritten.Raise();
+}
+
+void PuppetMaster::WritePose() {
+    for (Muscle& m : _muscles) {
+        Transform* bone = m.target.Get();
+        Transform* body = m.BodyTransform();
+        if (!bone || !body) continue;
+        const float w = Clamp01(mappingWeight * m.props.mappingWeight * m.mappingWeightMlp) * _mappingBlend;
+        if (w <= 0) continue;
+        if (m.parent < 0) bone->SetPosition(Lerp(bone->Position(), body->Position(), w));
+        bone->SetRotation(Slerp(bone->Rotation(), body->Rotation(), w));
+        _wrote = true;
+    }
+}
+
+void PuppetMaster::RestoreAnimatedPose() {
+    if (!_wrote) return;
+    _wrote = false;
+    for (Muscle& m : _muscles) {
+        Transform* bone = m.target.Get();
+        if (!bone) continue;
+        bone->SetLocalRotation(m.animatedLocalRotation);
+        if (m.parent < 0) bone->SetLocalPosition(m.animatedLocalPosition);
+    }
+}
+
+}  // namespace eng

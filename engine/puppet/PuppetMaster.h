@@ -1,0 +1,169 @@
+#pragma once
+// The active ragdoll: one rigid body and joint per bone segment of an animated humanoid rig, each
+// driven by a muscle toward the animated pose. Behaviours (balance, the game's fall) decide how
+// strongly it follows. After the animation step it writes the physical pose onto the rig and
+// raises OnPoseWritten, on which the game's IK runs.
+// Limits: the bodies are built once, from the rig's pose at creation, under a child "Muscles";
+// the puppet's own object should not move (bodies live in world space).
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class PuppetBehaviour;
+class Rigidbody;
+class ConeTwistJoint;
+struct Collision;
+
+// Active: muscles drive dynamic bodies. Kinematic: bodies are moved onto the pose. Disabled: the
+// bodies leave the world and the rig keeps its animated pose.
+enum class PuppetMode { Active = 0, Kinematic = 1, Disabled = 2 };
+// Alive follows the pose; Dead goes limp; Frozen goes limp and stiffens in place once at rest.
+enum class PuppetState { Alive = 0, Dead = 1, Frozen = 2 };
+
+template <>
+struct EnumNames<PuppetMode> {
+    static constexpr const char* kNames[] = {"Active", "Kinematic", "Disabled"};
+    static constexpr const char* const* names = kNames;
+    static constexpr int count = 3;
+};
+template <>
+struct EnumNames<PuppetState> {
+    static constexpr const char* kNames[] = {"Alive", "Dead", "Frozen"};
+    static constexpr const char* const* names = kNames;
+    static constexpr int count = 3;
+};
+
+// One bone segment: its animated bone, its physical body and how strongly it follows.
+struct Muscle {
+    struct Props {
+        float pinWeight = 1;      // 0..1 pull of the body toward the bone's world pose
+        float muscleWeight = 1;   // 0..1 strength of the joint drive toward the bone's local rotation
+        float mappingWeight = 1;  // 0..1 how much the bone shows the body instead of the animation
+        float muscleDamper = 1;   // scales the puppet's damper
+    };
+    Ref<Transform> target;  // the animated bone
+    Ref<Rigidbody> body;
+    Ref<ConeTwistJoint> joint;  // to the parent muscle's body; none on the root
+    int parent = -1;
+    Props props;
+    // Run-time multipliers set by behaviours (all 1 when reconnected).
+    float pinWeightMlp = 1;
+    float muscleWeightMlp = 1;
+    float mappingWeightMlp = 1;
+    float muscleDamperMlp = 1;
+    float maxForceMlp = 1;
+    // The bone's velocity from its motion between frames.
+    Vector3 mappedVelocity{0, 0, 0};
+    Vector3 mappedAngularVelocity{0, 0, 0};
+    // The animated pose read each frame (world), and the bone's animated local pose.
+    Vector3 targetPosition{0, 0, 0};
+    Quaternion targetRotation = QuatIdentity();
+    Vector3 animatedLocalPosition{0, 0, 0};
+    Quaternion animatedLocalRotation = QuatIdentity();
+    bool sampled = false;
+
+    Transform* BodyTransform() const;
+};
+
+class PuppetMaster : public Component {
+    ENG_COMPONENT(PuppetMaster, Component)
+public:
+    static void Describe(Schema<PuppetMaster>& s);
+
+    // Settings
+    Ref<Transform> targetRoot;  // the animated character (parent of "Hips"); found beside the puppet when empty
+    PuppetMode mode = PuppetMode::Active;
+    float pinWeight = 1;        // master weights, times each muscle's own
+    float muscleWeight = 1;
+    float mappingWeight = 1;
+    float muscleSpring = 300;   // joint drive per kilogram
+    float muscleDamper = 20;    // joint damping per kilogram
+    float pinPow = 4;           // pin falls off steeply below full weight
+    float pinDistanceFalloff = 5;
+    float maxForce = 100000;    // drive torque cap per kilogram
+    float blendTime = 0.1f;     // mapping blend when the mode changes
+    float totalMass = 70;
+    int layer = 0;              // layer of the bodies
+    float deadMuscleWeight = 0.05f;
+    float deadMuscleDamper = 5;
+    float freezeDelay = 0.5f;   // least limp time before a frozen puppet stiffens
+    float freezeSpeed = 0.2f;   // and the speed under which it does
+
+    // Modes and states
+    void SetMode(PuppetMode m);
+    PuppetMode Mode() const { return _mode; }
+    PuppetState State() const { return _state; }
+    void SetState(PuppetState s);
+    void Kill() { SetState(PuppetState::Dead); }
+    void Freeze() { SetState(PuppetState::Frozen); }
+    // Alive again, in any mode and also while the component is disabled.
+    void Resurrect() { SetState(PuppetState::Alive); }
+    bool IsAlive() const { return _state == PuppetState::Alive; }
+    bool IsBlending() const;
+    bool IsFrozenStiff() const { return _frozenStiff; }
+    bool Initiated() const { return _initiated; }
+
+    // Moves the target root; with moveToTarget false the bodies move along keeping their pose
+    // relative to it, with true they are put on their bones.
+    void Teleport(const Vector3& position, const Quaternion& rotation, bool moveToTarget);
+
+    std::vector<Muscle>& Muscles() { return _muscles; }
+    const std::vector<Muscle>& Muscles() const { return _muscles; }
+    int MuscleIndex(const Rigidbody* body) const;
+    int MuscleIndex(const Transform* bone) const;
+    const std::vector<PuppetBehaviour*>& Behaviours() const { return _behaviours; }
+    PuppetBehaviour* ActiveBehaviour() const { return _activeBehaviour; }
+    void SwitchToBehaviour(PuppetBehaviour* b);
+    // A muscle back to full multipliers; behaviours adjust it in their reconnect hook.
+    void ReconnectMuscle(int index);
+    // Velocity of the bodies now: the largest of the muscles.
+    float MaxBodySpeed() const;
+
+    // Frame steps, run by the puppet module (public so benches can drive many puppets).
+    void InitiatePuppet();
+    void PhysicsStep(float dt);  // before the simulation
+    void FrameStep(float dt);    // after the animation and the IK step: read pose, write pose
+    void RestoreAnimatedPose();  // undoes last frame's write so it never feeds the next pose
+
+    Event<> OnPoseWritten;
+    Event<PuppetState> OnStateChanged;
+    Event<PuppetMode> OnModeChanged;
+
+    // The muscle objects forward their contacts here.
+    void MuscleCollision(int muscle, const Collision& c);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Transform* FindTargetRoot() const;
+    void BuildFromRig(Transform& root);
+    void SampleTargets(float dt, bool velocities);
+    void DriveMuscles(float dt);
+    void WritePose();
+    void MatchBodiesToTargets();
+    void SetBodiesKinematic(bool kinematic);
+    void SetBodiesActive(bool active);
+
+    std::vector<Muscle> _muscles;
+    std::vector<PuppetBehaviour*> _behaviours;
+    PuppetBehaviour* _activeBehaviour = nullptr;
+    GameObject* _container = nullptr;
+    PuppetMode _mode = PuppetMode::Active;
+    PuppetState _state = PuppetState::Alive;
+    float _mappingBlend = 1;  // 0..1, toward 1 in active mode and 0 otherwise
+    float _stateTimer = 0;
+    bool _initiated = false;
+    bool _frozenStiff = false;
+    bool _bodiesActive = true;
+    bool _wrote = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,18 @@
+#pragma once
+// Sits on each body the puppet builds and hands its contacts to the puppet's active behaviour.
+#include "engine/core/Component.h"
+
+namespace eng {
+
+class PuppetMaster;
+
+class PuppetMuscle : public Component {
+    ENG_COMPONENT(PuppetMuscle, Component)
+public:
+    Ref<PuppetMaster> puppet;
+    int index = -1;
+
+    void OnCollisionEnter(const Collision& c) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Devices.h"
+#include "engine/input/InputSystem.h"
+#include "game/core/PC_Controls.h"
+#include "game/core/damage/Health.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using eng::input::Key;
+
+// The desktop keys over a small UI, a help overlay and the player's health.
+struct DesktopKeys : ::testing::Test {
+    testing_support::TestWorld tw;
+    PC_Controls* controls = nullptr;
+    Health* health = nullptr;
+
+    void SetUp() override {
+        eng::input::InputSystem::Reset();
+        tw.engine().AddModule<eng::input::InputModule>();
+        tw.LoadSceneText(R"({"objects":[
+            {"id":"hud","name":"Hud"}, {"id":"bars","name":"Bars"}, {"id":"help","name":"Help"},
+            {"id":"player","name":"Player","components":[{"type":"Health","HP":100}]},
+            {"name":"Keys","components":[{"type":"PC_Controls",
+                "_gameplayUI":[{"ref":"hud"},{"ref":"bars"}], "_helpUI":[{"ref":"help"}],
+                "_characterHealth":{"ref":"player"}}]}]})");
+        controls = tw.FindInScene("Keys")->GetComponent<PC_Controls>();
+        health = tw.FindInScene("Player")->GetComponent<Health>();
+        tw.Step();
+    }
+    void TearDown() override { eng::input::InputSystem::Reset(); }
+
+    void Tap(Key k) {
+        eng::input::PressKey(k, true);
+        tw.Step();
+        eng::input::PressKey(k, false);
+        tw.Step();
+    }
+    bool Shown(const char* name) {
+        bool shown = false;
+        tw.world().ForEachObject([&](eng::GameObject& g) {
+            if (g.Name() == name) shown = g.ActiveSelf();
+        });
+        return shown;
+    }
+};
+
+TEST_F(DesktopKeys, F1HidesAndShowsBothListsAndLocksTheCursorWhileHidden) {
+    Tap(Key::F1);
+    EXPECT_TRUE(controls->IsUIHidden());
+    EXPECT_FALSE(Shown("Hud"));
+    EXPECT_FALSE(Shown("Bars"));
+    EXPECT_FALSE(Shown("Help"));
+    EXPECT_TRUE(eng::input::CursorLocked());
+
+    Tap(Key::F1);
+    EXPECT_FALSE(controls->IsUIHidden());
+    EXPECT_TRUE(Shown("Hud"));
+    EXPECT_TRUE(Shown("Help"));
+    EXPECT_FALSE(eng::input::CursorLocked());
+}
+
+TEST_F(DesktopKeys, HoldingF1TogglesOnce) {
+    eng::input::PressKey(Key::F1, true);
+    tw.Step(5);
+    EXPECT_TRUE(controls->IsUIHidden());
+}
+
+TEST_F(DesktopKeys, F2FillsThePlayerToTheDebugTotal) {
+    health->ApplyDamage(40);
+    Tap(Key::F2);
+    EXPECT_EQ(health->TotalHP, 9999999);
+    EXPECT_EQ(health->HP, 9999999);
+    EXPECT_EQ(health->PerMille(), 1000);
+}
+
+TEST(DesktopKeysWithoutPlayer, F2DoesNothing) {
+    testing_support::TestWorld tw;
+    eng::input::InputSystem::Reset();
+    tw.engine().AddModule<eng::input::InputModule>();
+    tw.Create("Keys")->AddComponent<PC_Controls>();
+    eng::input::PressKey(Key::F2, true);
+    tw.Step(2);
+    eng::input::InputSystem::Reset();
+    SUCCEED();
+}
+
+}  // namespace
