@@ -1,0 +1,6 @@
+#include "engine/audio/AudioModule.h"
+#include "game/GameComponents.h"
+#include "tests/support/TestWorld.h"
+
+static bool registered = (testing_support::AddRegistrar(&eng::RegisterAudioComponents),
+                          testing_support::AddRegistrar(&RegisterGameComponents), true);
