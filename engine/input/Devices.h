@@ -48,6 +48,8 @@ struct Touch {
     bool pressedThisFrame = false;
     bool releasedThisFrame = false;
 };
+// The function Touch() below hides the struct's name; this alias keeps it usable.
+using TouchState = Touch;
 
 inline constexpr int kMaxTouches = 10;
 

@@ -66,15 +66,15 @@ void SolveLeg(Pose& pose, bool left, const Vector3& foot, const Vector3& kneeHin
     pose[ankle] = Inverse(lowerModel) * footRotation;
 }
 
-nlohmann::json BuildClip(const ClipSpec& spec) {
+nlohmann::json BuildClip(const ClipRecipe& recipe) {
     // Close to 30 Hz with a whole number of intervals, so the last key falls on the length.
-    const int intervals = std::max(1, static_cast<int>(std::lround(spec.length * kRate)));
+    const int intervals = std::max(1, static_cast<int>(std::lround(recipe.length * kRate)));
     const int n = intervals + 1;
-    const float rate = static_cast<float>(intervals) / spec.length;
+    const float rate = static_cast<float>(intervals) / recipe.length;
     std::vector<Pose> samples;
     samples.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) samples.push_back(spec.pose(std::min(spec.length, static_cast<float>(i) / rate)));
-    if (spec.loop) {
+    for (int i = 0; i < n; ++i) samples.push_back(recipe.pose(std::min(recipe.length, static_cast<float>(i) / rate)));
+    if (recipe.loop) {
         samples.back().local = samples.front().local;
         samples.back().hips = samples.front().hips;
         samples.back().leftFootIK = samples.front().leftFootIK;
@@ -82,10 +82,10 @@ nlohmann::json BuildClip(const ClipSpec& spec) {
     }
     nlohmann::json j;
     j["type"] = "AnimationClip";
-    j["Length"] = spec.length;
-    j["Loop"] = spec.loop;
+    j["Length"] = recipe.length;
+    j["Loop"] = recipe.loop;
     j["SampleRate"] = rate;
-    j["AverageSpeed"] = spec.averageSpeed;
+    j["AverageSpeed"] = recipe.averageSpeed;
     nlohmann::json rotations = nlohmann::json::array();
     for (int b = 0; b < kBones; ++b) {
         bool moves = false;
@@ -129,10 +129,10 @@ nlohmann::json BuildClip(const ClipSpec& spec) {
         j["RootMotion"] = rm;
     }
     nlohmann::json events = nlohmann::json::array();
-    for (const Event& e : spec.events) events.push_back({{"Name", e.name}, {"Time", Round5(e.time)}});
+    for (const Event& e : recipe.events) events.push_back({{"Name", e.name}, {"Time", Round5(e.time)}});
     j["Events"] = events;
     nlohmann::json curves = nlohmann::json::array();
-    if (spec.footCurves) {
+    if (recipe.footCurves) {
         nlohmann::json l = nlohmann::json::array(), r = nlohmann::json::array();
         for (const Pose& p : samples) {
             l.push_back(Round5(p.leftFootIK));
@@ -158,8 +158,8 @@ float ContactWeight(float phase, float stance) {
 
 // A foot on the ground moves back relative to the body at exactly the walking speed, so it stays
 // put in the world while the root motion carries the body; the swing brings it forward again.
-ClipSpec Gait(const GaitSpec& g) {
-    ClipSpec c;
+ClipRecipe Gait(const GaitSpec& g) {
+    ClipRecipe c;
     c.name = g.name;
     c.length = g.cycle;
     c.loop = true;
@@ -226,10 +226,10 @@ ClipSpec Gait(const GaitSpec& g) {
     return c;
 }
 
-ClipSpec KeyPoses(std::string name, float length, bool loop, std::vector<KeyPose> keys,
+ClipRecipe KeyPoses(std::string name, float length, bool loop, std::vector<KeyPose> keys,
                   std::function<void(Pose&, float)> overlay) {
     std::sort(keys.begin(), keys.end(), [](const KeyPose& a, const KeyPose& b) { return a.time < b.time; });
-    ClipSpec c;
+    ClipRecipe c;
     c.name = std::move(name);
     c.length = length;
     c.loop = loop;

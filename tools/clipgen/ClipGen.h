@@ -34,7 +34,7 @@ struct Event {
     float time;
 };
 
-struct ClipSpec {
+struct ClipRecipe {
     std::string name;
     float length = 1;
     bool loop = true;
@@ -44,8 +44,8 @@ struct ClipSpec {
     std::function<Pose(float time)> pose;
 };
 
-// Samples the spec at 30 Hz into the clip file's JSON.
-nlohmann::json BuildClip(const ClipSpec& spec);
+// Samples the recipe at 30 Hz into the clip file's JSON.
+nlohmann::json BuildClip(const ClipRecipe& recipe);
 
 // Rotations by the engine's conventions: pitch about X (positive tips +Y toward +Z), yaw about Y,
 // roll about Z.
@@ -74,7 +74,7 @@ struct GaitSpec {
     float elbow;        // degrees of forearm bend
     bool run;
 };
-ClipSpec Gait(const GaitSpec& g);
+ClipRecipe Gait(const GaitSpec& g);
 
 // Keyposes eased into each other: Euler degrees per bone, the Hips' position.
 struct KeyPose {
@@ -83,11 +83,11 @@ struct KeyPose {
     Vector3 hips{0, eng::humanoid::kHipsHeight, 0};
     float footIK = 0;
 };
-ClipSpec KeyPoses(std::string name, float length, bool loop, std::vector<KeyPose> keys,
+ClipRecipe KeyPoses(std::string name, float length, bool loop, std::vector<KeyPose> keys,
                   std::function<void(Pose&, float)> overlay = nullptr);
 
 // Every clip of the game's set.
-std::vector<ClipSpec> AllClips();
+std::vector<ClipRecipe> AllClips();
 // The transition and mask assets that use them (path relative to the clips folder, JSON).
 std::vector<std::pair<std::string, nlohmann::json>> AllTransitions();
 nlohmann::json HumanoidTemplate();

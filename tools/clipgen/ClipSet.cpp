@@ -78,14 +78,14 @@ GaitSpec Run(const Dir& d) {
     return {std::string("Run_") + d.name, d.v, d.runSpeed, d.runCycle, 0.33f, 0.18f, 0.035f, 0.82f, 10, 40, 80, true};
 }
 
-ClipSpec Airborne(const std::string& name, const Keys& keys, const Keys& drift) {
+ClipRecipe Airborne(const std::string& name, const Keys& keys, const Keys& drift) {
     return KeyPoses(name, 0.8f, true,
                     {{0.0f, keys, Hips(0.94f)}, {0.4f, With(keys, drift), Hips(0.95f)}});
 }
 }  // namespace
 
-std::vector<ClipSpec> AllClips() {
-    std::vector<ClipSpec> clips;
+std::vector<ClipRecipe> AllClips() {
+    std::vector<ClipRecipe> clips;
     for (const Dir& d : kDirs) {
         clips.push_back(Gait(Walk(d)));
         clips.push_back(Gait(Run(d)));
@@ -93,7 +93,7 @@ std::vector<ClipSpec> AllClips() {
 
     // Breathing and a slow weight shift over planted feet.
     {
-        ClipSpec idle = KeyPoses("Idle", 3.0f, true,
+        ClipRecipe idle = KeyPoses("Idle", 3.0f, true,
                                  {{0.0f, Standing(), Hips(0.94f), 1},
                                   {1.5f, With(Standing(), {{B::Chest, Pitch(1.5f)}, {B::Head, Pitch(-1, 4)}}),
                                    Vector3(0.015f, 0.915f, 0), 1}},
@@ -242,7 +242,7 @@ std::vector<ClipSpec> AllClips() {
 
     // A right-arm blow; the "Hit" lands at the end of the swing.
     {
-        ClipSpec hit = KeyPoses(
+        ClipRecipe hit = KeyPoses(
             "Hit", 0.7f, false,
             {{0.0f, Standing(), Hips(0.94f)},
              {0.2f,
@@ -259,7 +259,7 @@ std::vector<ClipSpec> AllClips() {
     }
     // Both arms overhead, then down into the ground.
     {
-        ClipSpec dig = KeyPoses(
+        ClipRecipe dig = KeyPoses(
             "Dig", 1.1f, false,
             {{0.0f, Standing(), Hips(0.94f)},
              {0.35f,

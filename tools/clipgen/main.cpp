@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     }
     const fs::path assets = argv[1];
     int count = 0;
-    for (const auto& spec : clipgen::AllClips()) {
-        if (!Write(assets / "clips" / (spec.name + ".json"), Layout(clipgen::BuildClip(spec)))) return 1;
+    for (const auto& recipe : clipgen::AllClips()) {
+        if (!Write(assets / "clips" / (recipe.name + ".json"), Layout(clipgen::BuildClip(recipe)))) return 1;
         ++count;
     }
     for (const auto& [path, j] : clipgen::AllTransitions())

@@ -1,0 +1,113 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Devices.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng::ui {
+
+namespace {
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+
+void LayoutTree(Transform& t) {
+    for (Transform* c : t.Children()) {
+        if (!c->gameObject().ActiveSelf()) continue;
+        if (auto* rt = c->gameObject().GetComponent<RectTransform>()) rt->ApplyLayout();
+        LayoutTree(*c);
+    }
+}
+
+void Collect(const Transform& t, std::vector<Graphic*>& out) {
+    const GameObject& o = t.gameObject();
+    for (auto& c : o.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Alive() && g->Enabled()) out.push_back(g);
+    for (Transform* c : t.Children())
+        if (c->gameObject().ActiveSelf()) Collect(*c, out);
+}
+}  // namespace
+
+void Canvas::Describe(Schema<Canvas>& s) {
+    s.Field("sortingOrder", &Canvas::sortingOrder, "root canvases draw in this order, higher on top")
+        .Field("scaleMode", &Canvas::scaleMode, "ConstantPixelSize or ScaleWithScreenSize")
+        .Field("constantScaleFactor", &Canvas::constantScaleFactor, "scale in ConstantPixelSize mode")
+        .Field("referenceResolution", &Canvas::referenceResolution, "the layout's design size in ScaleWithScreenSize mode")
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match the width, 1 the height");
+}
+
+void Canvas::OnCreate() {
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    auto& v = EnabledCanvases();
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    UpdateLayout();
+}
+
+void Canvas::OnDisable() {
+    auto& v = EnabledCanvases();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform().Parent();
+    return !p || !p->gameObject().GetComponentInParent<Canvas>(true);
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::UpdateLayout() {
+    if (!isRootCanvas()) return;
+    Vector2 screen = input::ScreenSize();
+    float s = constantScaleFactor;
+    if (scaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
+        // Log-average of the two ratios, so a wider screen and a taller one scale alike.
+        float lw = std::log2(screen.x / referenceResolution.x);
+        float lh = std::log2(screen.y / referenceResolution.y);
+        s = std::exp2(lw + (lh - lw) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
+    }
+    if (!(s > 0) || !std::isfinite(s)) s = 1;
+    _scaleFactor = s;
+    Transform& t = transform();
+    t.SetLocalRotation(QuatIdentity());
+    t.SetLocalScale({s, s, 1});
+    t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+    if (RectTransform* rt = rectTransform()) {
+        rt->SetAnchorMin({0.5f, 0.5f});
+        rt->SetAnchorMax({0.5f, 0.5f});
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta(screen / s);
+        rt->ApplyLayout();
+    }
+    // The root's own layout must not fight the screen placement above.
+    t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
+    LayoutTree(t);
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    out.clear();
+    if (!gameObject().ActiveInHierarchy()) return;
+    Collect(transform(), out);
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : EnabledCanvases())
+        if (c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void Canvas::LayoutAll() {
+    static std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    for (Canvas* c : roots) c->UpdateLayout();
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The root of a UI tree drawn over the game (screen-space overlay: one canvas unit is one pixel
+// times the scale factor). A root canvas sizes itself to the screen each frame and lays its tree
+// out; its graphics draw in hierarchy order, later ones on top, and canvases by sorting order.
+// A canvas below another canvas is laid out and drawn as part of that one.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Serde.h"
+
+namespace eng::ui {
+
+class Graphic;
+class RectTransform;
+
+enum class CanvasScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Component {
+    ENG_COMPONENT(Canvas, Component)
+public:
+    static void Describe(Schema<Canvas>& s);
+
+    // Settings
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    float constantScaleFactor = 1.0f;
+    Vector2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height, between: log-average
+
+    bool isRootCanvas() const;
+    float scaleFactor() const { return _scaleFactor; }
+    RectTransform* rectTransform() const;
+
+    // Sizes and lays out this canvas (root canvases only) for the current screen size.
+    void UpdateLayout();
+    // Every active, enabled graphic of the tree in draw order (back to front); `out` is cleared.
+    void CollectGraphics(std::vector<Graphic*>& out) const;
+
+    // Enabled root canvases, back to front (sorting order, then enabling order).
+    static void RootCanvases(std::vector<Canvas*>& out);
+    static void LayoutAll();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float _scaleFactor = 1.0f;
+};
+
+}  // namespace eng::ui
+
+template <>
+struct eng::EnumNames<eng::ui::CanvasScaleMode> {
+    static constexpr const char* const list[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
+    static constexpr const char* const* names = list;
+    static constexpr int count = 2;
+};

@@ -1,0 +1,49 @@
+#include "game/core/input/JoystickCamera.h"
+
+#include "engine/core/Time.h"
+
+void JoystickCamera::Describe(eng::Schema<JoystickCamera>& s) {
+    s.Field("_handle", &JoystickCamera::_handle, "the pad's knob, moved to the finger")
+        .Op("Lock", &JoystickCamera::Lock)
+        .Op("Unlock", &JoystickCamera::Unlock);
+}
+
+void JoystickCamera::OnEnable() { Controls::OnEnable(); }
+
+void JoystickCamera::OnStart() {
+    if (eng::Transform* h = _handle.Get()) _pointer = {h->Position().x, h->Position().y};
+}
+
+void JoystickCamera::OnPointerDown(eng::ui::PointerEventData& e) {
+    eng::Transform* h = _handle.Get();
+    if (!h) return;
+    h->SetPosition({e.position.x, e.position.y, 0});
+    // The press itself gives no output: the next movement is measured from here.
+    _pointer = {h->Position().x, h->Position().y};
+}
+
+void JoystickCamera::OnDrag(eng::ui::PointerEventData& e) {
+    if (eng::Transform* h = _handle.Get()) h->SetPosition({e.position.x, e.position.y, 0});
+}
+
+float JoystickCamera::Axis(float& pointer, float knob, float output, float dt) const {
+    if (eng::RoundHalfEven(pointer) != eng::RoundHalfEven(knob)) {
+        float out = (knob - pointer) * 75.0f * dt;
+        pointer = knob;
+        return out;
+    }
+    return eng::Lerp(output, 0.0f, eng::Clamp(25.0f * dt, 0.0f, 1.0f));
+}
+
+void JoystickCamera::OnFrame() {
+    if (_isLocked) {
+        _posX = _posY = 0;
+        return;
+    }
+    eng::Transform* h = _handle.Get();
+    if (!h) return;
+    float dt = eng::Time::DeltaTime();
+    eng::Vector3 knob = h->Position();
+    _posX = Axis(_pointer.x, knob.x, _posX, dt);
+    _posY = Axis(_pointer.y, knob.y, _posY, dt);
+}
