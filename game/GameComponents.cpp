@@ -1,7 +1,94 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Type.h"
+#include "game/analytics/AnalyticsSender.h"
+#include "game/analytics/SendEvent.h"
+#include "game/core/AnimationEventAsset.h"
+#include "game/core/ApplyTimescaleOnEnable.h"
+#include "game/core/ChangePlayerLoop.h"
+#include "game/core/FirstPlayChecker.h"
+#include "game/core/GlobalFreezer.h"
+#include "game/core/FloatAccumulatedVar.h"
+#include "game/core/FloatArrayVariable.h"
+#include "game/core/FloatVariable.h"
+#include "game/core/IniterForStatic.h"
+#include "game/core/IntVariable.h"
+#include "game/core/PC_Boot.h"
+#include "game/core/PC_Controls.h"
+#include "game/core/TimersHelper.h"
+#include "game/core/TimescaleController.h"
+#include "game/core/UVScaler.h"
+#include "game/core/audio/AudioPlayer.h"
+#include "game/core/audio/StepAudioPlayer.h"
+#include "game/core/camera/CameraController.h"
+#include "game/core/camera/CameraLookPoint.h"
+#include "game/core/camera/CameraRenderDistancesSetup.h"
+#include "game/core/camera/SetBodyToCamera.h"
+#include "game/core/camera/VirtualCameraAccess.h"
+#include "game/core/camera/ViewToggler.h"
+#include "game/core/camera/VirtualCameraPlacer.h"
+#include "game/core/damage/Armor.h"
+#include "game/core/damage/Health.h"
+#include "game/core/damage/HealthWithArmor.h"
+#include "game/core/input/ButtonPress.h"
+#include "game/core/input/Controls.h"
+#include "game/core/input/FlyingCamera.h"
+#include "game/core/input/InputLock.h"
+#include "game/core/input/JoystickCamera.h"
+#include "game/core/input/OnScreenTrackpad.h"
+#include "game/core/input/RaycastPanel.h"
+#include "game/core/input/RedirectTouch.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
+    // Damage model
+    eng::TypeOf<Health>();
+    eng::TypeOf<HealthWithArmor>();
+    eng::TypeOf<Armor>();
+    // Frame services
+    eng::TypeOf<TimersHelper>();
+    eng::TypeOf<TimescaleController>();
+    eng::TypeOf<ApplyTimescaleOnEnable>();
+    eng::TypeOf<FirstPlayChecker>();
+    eng::TypeOf<GlobalFreezer>();
+    eng::TypeOf<ChangePlayerLoop>();
+    eng::TypeOf<PC_Boot>();
+    eng::TypeOf<PC_Controls>();
+    eng::TypeOf<IniterForStatic>();
+    eng::TypeOf<UVScaler>();
+    // Shared value assets
+    eng::TypeOf<FloatVariable>();
+    eng::TypeOf<IntVariable>();
+    eng::TypeOf<FloatAccumulatedVar>();
+    eng::TypeOf<FloatArrayVariable>();
+    eng::TypeOf<AnimationEventAsset>();
+    // Input map and touch controls
+    eng::TypeOf<HitButton>();
+    eng::TypeOf<JumpButton>();
+    eng::TypeOf<ButtonControls>();
+    eng::TypeOf<ButtonPress>();
+    eng::TypeOf<Joystick>();
+    eng::TypeOf<JoystickMovement>();
+    eng::TypeOf<JoystickCamera>();
+    eng::TypeOf<RaycastPanel>();
+    eng::TypeOf<InputLock>();
+    eng::TypeOf<InputLockObject>();
+    eng::TypeOf<RedirectTouch>();
+    eng::TypeOf<FlyingCamera>();
+    eng::TypeOf<OnScreenTrackpad>();
+    eng::TypeOf<OnScreen1dStick>();
+    // Camera and audio
+    eng::TypeOf<CameraLookPoint>();
+    eng::TypeOf<SetBodyToCamera>();
+    eng::TypeOf<CameraRenderDistancesSetup>();
+    eng::TypeOf<CameraController>();
+    eng::TypeOf<VirtualCameraAccess>();
+    eng::TypeOf<VirtualCameraPlacer>();
+    eng::TypeOf<ViewToggler>();
+    eng::TypeOf<AudioPlayer>();
+    eng::TypeOf<StepAudioPlayer>();
+
+    // Analytics gateway and boot
+    eng::TypeOf<AnalyticsSender>();
+    eng::TypeOf<SendEvent>();
 }

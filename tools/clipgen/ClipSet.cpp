@@ -355,7 +355,7 @@ nlohmann::json HumanoidTemplate() {
     }
     for (const auto& s : hum::Segments()) {
         json seg = {{"name", std::string(s.name)}, {"position", vec(s.center)}};
-        Vector3 scale;
+        Vector3 scale(1.0f);
         const char* mesh = "box";
         switch (s.shape) {
             case eng::SegmentShape::Capsule:  // the unit capsule is 1 wide and 2 tall
