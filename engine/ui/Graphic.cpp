@@ -32,7 +32,7 @@ bool Graphic::Raycast(const Vector2& screen) const {
 
 void Image::Describe(Schema<Image>& s) {
     s.Field("sprite", &Image::sprite, "texture asset path; empty draws a plain rectangle")
-        .Field("type", &Image::type, "Simple, Sliced, Tiled or Filled")
+        .Field("imageType", &Image::type, "Simple, Sliced, Tiled or Filled")
         .Field("fillMethod", &Image::fillMethod, "how a Filled image is cut")
         .Field("fillOrigin", &Image::fillOrigin, "side or corner the fill starts from")
         .Field("fillAmount", &Image::_fillAmount, "0..1 shown of a Filled image")
