@@ -14,9 +14,10 @@ struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
     std::vector<uint32_t> freeList;
 };
+// Never destroyed: objects kept in other statics (asset caches) may die after it at exit.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table();
+    return *t;
 }
 }  // namespace
 
