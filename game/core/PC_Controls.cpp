@@ -4,13 +4,20 @@
 
 namespace {
 constexpr int kGodModeHP = 9999999;
-}
+constexpr float kLookSpeedVertical = 2.0f;
+constexpr float kLookSpeedHorizontal = 5.0f;
+}  // namespace
 
 void PC_Controls::Describe(eng::Schema<PC_Controls>& s) {
     s.Field("_gameplayUI", &PC_Controls::_gameplayUI, "the game's UI, hidden by F1")
         .Field("_helpUI", &PC_Controls::_helpUI, "the help overlay, hidden by F1")
         .Field("_characterHealth", &PC_Controls::_characterHealth, "the player's health, raised by F2")
+        .Field("_virtualCamera", &PC_Controls::_virtualCamera, "the player's virtual camera, turned with the right button")
         .Op("HideUI", &PC_Controls::HideUI);
+}
+
+void PC_Controls::OnStart() {
+    if (eng::VirtualCamera* cam = _virtualCamera.Get()) _pov = cam->GetComponent<eng::PanTiltLook>();
 }
 
 void PC_Controls::OnFrame() {
@@ -21,6 +28,11 @@ void PC_Controls::OnFrame() {
             h->SetTotalHP(kGodModeHP);
             h->Heal(h->TotalHP);
         }
+    }
+    if (eng::PanTiltLook* pov = _pov.Get()) {
+        bool turning = eng::input::Mouse()[eng::input::MouseButton::Right].down;
+        pov->VerticalAxis.MaxSpeed = turning ? kLookSpeedVertical : 0.0f;
+        pov->HorizontalAxis.MaxSpeed = turning ? kLookSpeedHorizontal : 0.0f;
     }
 }
 

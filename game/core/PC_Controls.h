@@ -1,9 +1,11 @@
 #pragma once
 // Desktop debug keys, read straight from the devices: F1 hides the game's UI and the help
-// overlay (locking the cursor for mouse look), F2 makes the player all but unkillable.
-// The look-speed handling waits for the virtual camera; until then the right button does nothing.
+// overlay (locking the cursor for mouse look), F2 makes the player all but unkillable, and the
+// camera turns only while the right mouse button is held.
 #include <vector>
 
+#include "engine/camera/PanTiltLook.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "game/core/damage/Health.h"
 
@@ -16,6 +18,7 @@ public:
     bool IsUIHidden() const { return _isUIHidden; }
 
 protected:
+    void OnStart() override;
     void OnFrame() override;
 
 private:
@@ -23,7 +26,9 @@ private:
     std::vector<eng::Ref<eng::GameObject>> _gameplayUI;
     std::vector<eng::Ref<eng::GameObject>> _helpUI;
     eng::Ref<Health> _characterHealth;
+    eng::Ref<eng::VirtualCamera> _virtualCamera;
 
     // State
+    eng::Ref<eng::PanTiltLook> _pov;
     bool _isUIHidden = false;
 };

@@ -22,9 +22,11 @@ struct DesktopKeys : ::testing::Test {
         tw.LoadSceneText(R"({"objects":[
             {"id":"hud","name":"Hud"}, {"id":"bars","name":"Bars"}, {"id":"help","name":"Help"},
             {"id":"player","name":"Player","components":[{"type":"Health","HP":100}]},
+            {"id":"cam","name":"Cam","components":[{"type":"VirtualCamera"},{"type":"PanTiltLook"}]},
             {"name":"Keys","components":[{"type":"PC_Controls",
                 "_gameplayUI":[{"ref":"hud"},{"ref":"bars"}], "_helpUI":[{"ref":"help"}],
-                "_characterHealth":{"ref":"player"}}]}]})");
+                "_characterHealth":{"ref":"player"},
+                "_virtualCamera":{"ref":"cam","component":"VirtualCamera"}}]}]})");
         controls = tw.FindInScene("Keys")->GetComponent<PC_Controls>();
         health = tw.FindInScene("Player")->GetComponent<Health>();
         tw.Step();
@@ -87,3 +89,17 @@ TEST(DesktopKeysWithoutPlayer, F2DoesNothing) {
 }
 
 }  // namespace
+
+TEST_F(DesktopKeys, TheCameraTurnsOnlyWhileTheRightButtonIsHeld) {
+    auto* look = tw.FindInScene("Cam")->GetComponent<eng::PanTiltLook>();
+    struct Case {
+        bool held;
+        float vertical, horizontal;
+    } cases[] = {{false, 0, 0}, {true, 2, 5}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        eng::input::PressMouse(eng::input::MouseButton::Right, c.held);
+        tw.Step();
+        EXPECT_FLOAT_EQ(look->VerticalAxis.MaxSpeed, c.vertical) << c.held;
+        EXPECT_FLOAT_EQ(look->HorizontalAxis.MaxSpeed, c.horizontal) << c.held;
+    }
+}

@@ -1,4 +1,6 @@
+#include "engine/camera/CameraModule.h"
 #include "game/GameComponents.h"
 #include "tests/support/TestWorld.h"
 
-static bool registered = (testing_support::AddRegistrar(&RegisterGameComponents), true);
+static bool registered = (testing_support::AddRegistrar(&RegisterGameComponents),
+                          testing_support::AddRegistrar(&eng::RegisterCameraComponents), true);
