@@ -38,6 +38,11 @@
 #include "game/core/input/OnScreenTrackpad.h"
 #include "game/core/input/RaycastPanel.h"
 #include "game/core/input/RedirectTouch.h"
+#include "game/player/CharacterCenter.h"
+#include "game/player/CharacterPuppet.h"
+#include "game/player/CustomCharacterAnimation.h"
+#include "game/player/CustomFallBehaviour.h"
+#include "game/player/UserControlThirdPerson.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -87,6 +92,14 @@ void RegisterGameComponents() {
     eng::TypeOf<ViewToggler>();
     eng::TypeOf<AudioPlayer>();
     eng::TypeOf<StepAudioPlayer>();
+
+    // Player mover and input
+    eng::TypeOf<UserControlThirdPerson>();
+    eng::TypeOf<CharacterCenter>();
+    eng::TypeOf<CharacterPuppet>();
+    // Body animation state machine
+    eng::TypeOf<CustomCharacterAnimation>();
+    eng::TypeOf<CustomFallBehaviour>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();

@@ -1,0 +1,63 @@
+#pragma once
+// The puppet behaviour of a ragdoll that lost its balance: it sets the body's Fall state and
+// blends a writhe-or-fall animation by the ragdoll's height above ground and vertical speed.
+#include <memory>
+
+#include "engine/animation/AnimState.h"
+#include "engine/animation/Transitions.h"
+#include "engine/core/Routine.h"
+#include "engine/fsm/StateMachine.h"
+#include "engine/puppet/PuppetBehaviour.h"
+
+class CustomCharacterAnimation;
+class CustomFallBehaviour;
+
+class Fall : public eng::fsm::IState {
+public:
+    explicit Fall(CustomFallBehaviour& owner) : _owner(&owner) {}
+    void Enter() override;
+    void Run() override;
+
+private:
+    CustomFallBehaviour* _owner;
+    eng::LinearMixerState* _mixer = nullptr;
+};
+
+class CustomFallBehaviour : public eng::PuppetBehaviour {
+    ENG_COMPONENT(CustomFallBehaviour, eng::PuppetBehaviour)
+public:
+    static void Describe(eng::Schema<CustomFallBehaviour>& s);
+
+    // Settings
+    eng::Ref<CustomCharacterAnimation> _characterAnimation;
+    std::shared_ptr<eng::LinearMixerTransition> _fallMixer;  // 0 writhing, 1 falling
+    int raycastLayers = 0;
+    float writheHeight = 4;
+    float writheYVelocity = 1;
+    float blendSpeed = 3;
+    float blendMappingSpeed = 1;
+    bool canEnd = false;
+    float minTime = 1.5f;
+    float maxEndVelocity = 0.5f;
+    eng::PuppetEvent onEnd;
+
+    // State
+    float _fallBlend = 0;
+    float timer = 0;
+    bool endTriggered = false;
+    std::shared_ptr<Fall> SFall;
+
+protected:
+    void OnInitiate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnReactivate() override;
+    void OnBehaviourPhysicsStep(float dt) override;
+    void OnBehaviourAfterFrame(float dt) override;
+    void OnResurrection() override;
+    void OnMuscleReconnected(eng::Muscle& m) override;
+
+private:
+    eng::Routine SmoothActivate();
+    bool _warned = false;
+};

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/animation/AnimationModule.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "game/core/damage/Health.h"
+#include "game/player/CustomCharacterAnimation.h"
+#include "game/player/CustomFallBehaviour.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+using eng::Vector3;
+
+namespace {
+
+int Count(const std::string& line) {
+    const auto& lines = eng::Log::Captured();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+class BodyAnimationTest : public player_test::PlayerFixture {
+protected:
+    BodyAnimationTest() { tw.engine().AddModule<eng::AnimationModule>(); }
+
+    void Build(Vector3 position) {
+        BuildPlayer(position);
+        health = root->AddComponent<Health>();
+        puppet = tw.Create("Puppet", root)->AddComponent<eng::PuppetMaster>();
+        eng::GameObject* character = tw.Create("Character", body);
+        character->AddComponent<eng::Animator>();
+        character->AddComponent<eng::AnimationMixer>();
+        anim = character->AddComponent<CustomCharacterAnimation>();
+        anim->characterController = mover;
+        anim->_puppet = puppet;
+        anim->_health = health;
+        anim->_onGroundMixer = eng::Assets::Load<eng::LinearMixerTransition>("clips/transitions/OnGround.json");
+        anim->_onGroundStrafeMixer = eng::Assets::Load<eng::MixerTransition2D>("clips/transitions/OnGroundStrafe.json");
+        anim->_jumpMixer = eng::Assets::Load<eng::MixerTransition2D>("clips/transitions/Jump.json");
+        anim->_getUpProne = eng::Assets::Load<eng::ClipTransition>("clips/transitions/GetUpProne.json");
+        anim->_getUpSupine = eng::Assets::Load<eng::ClipTransition>("clips/transitions/GetUpSupine.json");
+    }
+    template <class S>
+    bool In() const {
+        return anim->BodyStateMachine.IsInState<S>();
+    }
+
+    Health* health = nullptr;
+    eng::PuppetMaster* puppet = nullptr;
+    CustomCharacterAnimation* anim = nullptr;
+};
+
+TEST_F(BodyAnimationTest, StartsOnTheGroundAndInstallsTheStates) {
+    Ground();
+    Build({0, 0.5f, 0});
+    tw.Step();
+    EXPECT_TRUE(In<OnGroundDirectional>());
+    EXPECT_TRUE(Count("Init 0 external states") == 1);
+    EXPECT_TRUE(mover->AnimationGrounded);
+    EXPECT_TRUE(anim->AnimationGrounded());
+}
+
+TEST_F(BodyAnimationTest, MoveModeChangesPickDirectionalStrafeOrContinuousIdle) {
+    Ground();
+    Build({0, 0.5f, 0});
+    tw.Step();
+    struct Case {
+        const char* name;
+        bool aiming, walkReplaced;
+        int expected;  // 0 directional, 1 strafe, 2 idle
+    } cases[] = {
+        {"aim on: strafe", true, false, 1},
+        {"walk replaced wins over aiming", true, true, 2},
+        {"aim off, still replaced", false, true, 2},
+        {"both off: directional", false, false, 0},
+        {"aim on again", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each setter raises OnMoveModeChanged; the last one decides.
+        mover->_isAiming = c.aiming;
+        mover->SetIsWalkReplaced(c.walkReplaced);
+        tw.Step();
+        EXPECT_EQ(In<OnGroundDirectional>(), c.expected == 0);
+        EXPECT_EQ(In<OnGroundStrafe>(), c.expected == 1);
+        EXPECT_EQ(In<ContinuesIdle>(), c.expected == 2);
+    }
+}
+
+TEST_F(BodyAnimationTest, WhileWalkingIsReplacedLeavingTheGroundNeverEntersAirborne) {
+    Build({0, 200, 0});
+    tw.Step();
+    mover->SetIsWalkReplaced(true);
+    tw.StepSeconds(3);  // free fall, far past the kill speed
+    EXPECT_TRUE(In<ContinuesIdle>());
+    EXPECT_EQ(Count("Set frozen"), 0);
+    EXPECT_FALSE(health->IsDead);
+}
+
+TEST_F(BodyAnimationTest, AHardFallFreezesOnceThenKillsOnce) {
+    Build({0, 200, 0});
+    tw.StepSeconds(1.0f);
+    EXPECT_TRUE(In<Airborne>());
+    EXPECT_EQ(puppet->State(), eng::PuppetState::Alive);
+    tw.StepSeconds(0.6f);  // smoothed speed past -11
+    EXPECT_LT(anim->_jump, -11);
+    EXPECT_EQ(puppet->State(), eng::PuppetState::Frozen);
+    EXPECT_EQ(Count("Set frozen"), 1);
+    EXPECT_FALSE(health->IsDead);
+    tw.StepSeconds(1.5f);  // past -17
+    EXPECT_EQ(Count("Set frozen"), 1);
+    EXPECT_EQ(Count("Set dead"), 1);
+    EXPECT_TRUE(health->IsDead);
+    EXPECT_TRUE(In<Death>());
+    EXPECT_EQ(Count("Char Death"), 1);
+    EXPECT_EQ(puppet->State(), eng::PuppetState::Dead);
+}
+
+TEST_F(BodyAnimationTest, AMediumFallFreezesAndTheLandingResurrectsThenStandsOnALaterFrame) {
+    Ground();
+    Build({0, 13, 0});
+    tw.Step(3);
+    ASSERT_TRUE(In<Airborne>());
+    bool sawFrozen = false;
+    bool resurrectedWhileAirborne = false;
+    float minJump = 0;
+    for (int i = 0; i < 400 && !In<OnGroundDirectional>(); ++i) {
+        const bool wasFrozen = puppet->State() == eng::PuppetState::Frozen;
+        tw.Step();
+        minJump = std::min(minJump, anim->_jump);
+        sawFrozen = sawFrozen || puppet->State() == eng::PuppetState::Frozen;
+        if (wasFrozen && puppet->State() == eng::PuppetState::Alive && In<Airborne>()) resurrectedWhileAirborne = true;
+    }
+    EXPECT_TRUE(sawFrozen) << minJump;
+    EXPECT_TRUE(resurrectedWhileAirborne);  // resurrected first, landed a frame later
+    EXPECT_TRUE(In<OnGroundDirectional>());
+    EXPECT_EQ(Count("Set dead"), 0);
+    EXPECT_FALSE(health->IsDead);
+}
+
+TEST_F(BodyAnimationTest, GetUpPlaysItsClipThenStandsAndAResetGetsUpToo) {
+    Ground();
+    Build({0, 0.5f, 0});
+    tw.Step();
+    puppet->Kill();
+    anim->SetGetUp(true);
+    EXPECT_EQ(Count("Set GetUp with arg"), 1);
+    EXPECT_TRUE(In<GetUp>());
+    EXPECT_TRUE(anim->SGetUp->IsOnSupine);
+    EXPECT_EQ(puppet->State(), eng::PuppetState::Alive);
+    EXPECT_FALSE(mover->AnimationGrounded);
+    tw.StepSeconds(anim->_getUpSupine->Length() + 0.1f);
+    EXPECT_EQ(Count("Fall exit"), 1);
+    EXPECT_TRUE(In<OnGroundDirectional>());
+
+    health->ResetHP();  // OnReset
+    EXPECT_EQ(Count("Set GetUp"), 1);
+    EXPECT_TRUE(In<GetUp>());
+}
+
+TEST_F(BodyAnimationTest, AFrameWithZeroTimeChangesNothing) {
+    Build({0, 100, 0});
+    tw.Step();
+    ASSERT_TRUE(In<OnGroundDirectional>());
+    mover->animState.onGround = false;
+    eng::Time::SetTimeScale(0);
+    tw.Step(3);
+    EXPECT_TRUE(In<OnGroundDirectional>());
+    eng::Time::SetTimeScale(1);
+    tw.Step();
+    EXPECT_TRUE(In<Airborne>());
+}
+
+TEST_F(BodyAnimationTest, SettingAStateNeverInstalledFails) {
+    Ground();
+    Build({0, 0.5f, 0});
+    tw.Step();
+    try {
+        anim->BodyStateMachine.SetState<Fall>();
+        FAIL();
+    } catch (const eng::fsm::MissingStateError& e) {
+        EXPECT_STREQ(e.what(), "You didn't add the <Fall> state!");
+    }
+}
+
+}  // namespace
