@@ -47,7 +47,7 @@ void AnimState::SetWeight(float w) {
     _fadeSpeed = 0;
 }
 
-void AnimState::StartFade(float target, float duration, FadeMode mode) {
+void AnimState::StartFade(float target, float duration, FadeKind mode) {
     target = std::max(0.0f, target);
     _targetWeight = target;
     if (duration <= 0) {
@@ -55,7 +55,7 @@ void AnimState::StartFade(float target, float duration, FadeMode mode) {
         _fadeSpeed = 0;
         return;
     }
-    _fadeSpeed = mode == FadeMode::FixedSpeed ? 1.0f / duration : std::abs(target - _weight) / duration;
+    _fadeSpeed = mode == FadeKind::FixedSpeed ? 1.0f / duration : std::abs(target - _weight) / duration;
     if (_fadeSpeed <= 0) _weight = target;
 }
 
@@ -102,9 +102,9 @@ void AnimState::Update(float fadeDt, float timeDt) {
     }
 }
 
-// ---- ClipState ----
+// ---- SingleClipState ----
 
-ClipState::ClipState(AnimationMixer& mixer, std::shared_ptr<AnimationClip> clip) : AnimState(mixer), _clip(std::move(clip)) {
+SingleClipState::SingleClipState(AnimationMixer& mixer, std::shared_ptr<AnimationClip> clip) : AnimState(mixer), _clip(std::move(clip)) {
     _rotationBones.reserve(_clip->Rotations.size());
     for (const auto& t : _clip->Rotations) _rotationBones.push_back(mixer.BindBone(t.bone));
     _positionBones.reserve(_clip->Positions.size());
@@ -115,21 +115,21 @@ ClipState::ClipState(AnimationMixer& mixer, std::shared_ptr<AnimationClip> clip)
     }
 }
 
-Event<>& ClipState::OnEvent(std::string_view name) {
+Event<>& SingleClipState::OnEvent(std::string_view name) {
     for (auto& n : _named)
         if (n.name == name) return *n.event;
     _named.push_back({std::string(name), std::make_unique<Event<>>()});
     return *_named.back().event;
 }
 
-float ClipState::CurveValue(std::string_view name) const {
+float SingleClipState::CurveValue(std::string_view name) const {
     const CurveTrack* c = _clip->FindCurve(name);
     return c ? _clip->SampleCurve(*c, _clip->LocalTime(_time)) : 0.0f;
 }
 
-void ClipState::AdvanceTime(float dt) { MoveTo(_time + dt); }
+void SingleClipState::AdvanceTime(float dt) { MoveTo(_time + dt); }
 
-void ClipState::MoveTo(double next) {
+void SingleClipState::MoveTo(double next) {
     const double prev = _time;
     _time = next;
     _clip->RootDelta(prev, next, _rootPosition, _rootYaw);
@@ -152,7 +152,7 @@ void ClipState::MoveTo(double next) {
     }
 }
 
-void ClipState::Accumulate(PoseBuffer& pose, float weight) const {
+void SingleClipState::Accumulate(PoseBuffer& pose, float weight) const {
     const float t = _clip->LocalTime(_time);
     const auto& ref = *pose.reference;
     for (size_t i = 0; i < _rotationBones.size(); ++i) {
@@ -171,17 +171,17 @@ void ClipState::Accumulate(PoseBuffer& pose, float weight) const {
     }
 }
 
-void ClipState::AddCurve(std::string_view name, float weight, float& sum, float& wsum) const {
+void SingleClipState::AddCurve(std::string_view name, float weight, float& sum, float& wsum) const {
     const CurveTrack* c = _clip->FindCurve(name);
     if (!c) return;
     sum += weight * _clip->SampleCurve(*c, _clip->LocalTime(_time));
     wsum += weight;
 }
 
-// ---- MixerState ----
+// ---- BlendState ----
 
-ClipState* MixerState::AddChild(std::shared_ptr<AnimationClip> clip, bool synced) {
-    auto c = std::make_unique<ClipState>(*_mixer, std::move(clip));
+SingleClipState* BlendState::AddChild(std::shared_ptr<AnimationClip> clip, bool synced) {
+    auto c = std::make_unique<SingleClipState>(*_mixer, std::move(clip));
     c->_parent = this;
     c->_playing = true;
     c->_time = synced ? _normalized * c->Length() : 0.0;
@@ -190,9 +190,9 @@ ClipState* MixerState::AddChild(std::shared_ptr<AnimationClip> clip, bool synced
     return _children.back().get();
 }
 
-void MixerState::SetSynchronized(int child, bool synced) { _synced[static_cast<size_t>(child)] = synced ? 1 : 0; }
+void BlendState::SetSynchronized(int child, bool synced) { _synced[static_cast<size_t>(child)] = synced ? 1 : 0; }
 
-float MixerState::Length() const {
+float BlendState::Length() const {
     float wl = 0, w = 0;
     float first = 0;
     for (size_t i = 0; i < _children.size(); ++i) {
@@ -207,23 +207,23 @@ float MixerState::Length() const {
     return _children.empty() ? 0.0f : _children[0]->Length();
 }
 
-bool MixerState::IsLooping() const { return !_children.empty() && _children[0]->IsLooping(); }
+bool BlendState::IsLooping() const { return !_children.empty() && _children[0]->IsLooping(); }
 
-void MixerState::SetTime(double seconds) {
+void BlendState::SetTime(double seconds) {
     const float len = Length();
     _normalized = len > 0 ? seconds / len : 0.0;
     for (size_t i = 0; i < _children.size(); ++i)
         _children[i]->_time = _synced[i] ? _normalized * _children[i]->Length() : seconds;
 }
 
-void MixerState::AdvanceTime(float dt) {
+void BlendState::AdvanceTime(float dt) {
     RecalculateWeights();
     const float len = Length();
     if (len > 0) _normalized += dt / len;
     _rootPosition = Vec3Zero;
     _rootYaw = 0;
     for (size_t i = 0; i < _children.size(); ++i) {
-        ClipState& c = *_children[i];
+        SingleClipState& c = *_children[i];
         if (_synced[i]) c.MoveTo(_normalized * c.Length());
         else c.MoveTo(c._time + static_cast<double>(dt) * c._speed);
         _rootPosition += c._rootPosition * c._weight;
@@ -231,17 +231,17 @@ void MixerState::AdvanceTime(float dt) {
     }
 }
 
-void MixerState::Accumulate(PoseBuffer& pose, float weight) const {
+void BlendState::Accumulate(PoseBuffer& pose, float weight) const {
     for (const auto& c : _children)
         if (c->_weight > 0) c->Accumulate(pose, weight * c->_weight);
 }
 
-void MixerState::AddCurve(std::string_view name, float weight, float& sum, float& wsum) const {
+void BlendState::AddCurve(std::string_view name, float weight, float& sum, float& wsum) const {
     for (const auto& c : _children)
         if (c->_weight > 0) c->AddCurve(name, weight * c->_weight, sum, wsum);
 }
 
-void MixerState::StartTween(const Vector2& from, const Vector2& to, float duration) {
+void BlendState::StartTween(const Vector2& from, const Vector2& to, float duration) {
     _tweenFrom = from;
     _tweenTo = to;
     _tweenDuration = duration;
@@ -249,7 +249,7 @@ void MixerState::StartTween(const Vector2& from, const Vector2& to, float durati
     _tweening = true;
 }
 
-bool MixerState::StepTween(float dt, Vector2& value) {
+bool BlendState::StepTween(float dt, Vector2& value) {
     if (!_tweening) return false;
     _tweenElapsed += dt;
     const float t = _tweenDuration > 0 ? std::min(1.0f, _tweenElapsed / _tweenDuration) : 1.0f;
@@ -258,10 +258,10 @@ bool MixerState::StepTween(float dt, Vector2& value) {
     return true;
 }
 
-// ---- LinearMixerState ----
+// ---- LinearBlendState ----
 
-ClipState* LinearMixerState::Add(std::shared_ptr<AnimationClip> clip, float threshold, bool synced) {
-    ClipState* c = AddChild(std::move(clip), synced);
+SingleClipState* LinearBlendState::Add(std::shared_ptr<AnimationClip> clip, float threshold, bool synced) {
+    SingleClipState* c = AddChild(std::move(clip), synced);
     _thresholds.push_back(threshold);
     // Keep children sorted by threshold (insertion from the back).
     for (size_t i = _thresholds.size() - 1; i > 0 && _thresholds[i - 1] > _thresholds[i]; --i) {
@@ -273,13 +273,13 @@ ClipState* LinearMixerState::Add(std::shared_ptr<AnimationClip> clip, float thre
     return c;
 }
 
-void LinearMixerState::SetParameter(float p) {
+void LinearBlendState::SetParameter(float p) {
     _parameter = p;
     _tweening = false;
     RecalculateWeights();
 }
 
-void LinearMixerState::TweenParameter(float target, float duration) {
+void LinearBlendState::TweenParameter(float target, float duration) {
     if (duration <= 0) {
         SetParameter(target);
         return;
@@ -287,12 +287,12 @@ void LinearMixerState::TweenParameter(float target, float duration) {
     StartTween({_parameter, 0}, {target, 0}, duration);
 }
 
-void LinearMixerState::StepParameters(float dt) {
+void LinearBlendState::StepParameters(float dt) {
     Vector2 v;
     if (StepTween(dt, v)) _parameter = v.x;
 }
 
-void LinearMixerState::RecalculateWeights() {
+void LinearBlendState::RecalculateWeights() {
     const size_t n = _children.size();
     if (n == 0) return;
     for (auto& c : _children) c->_weight = 0;
@@ -316,22 +316,22 @@ void LinearMixerState::RecalculateWeights() {
     }
 }
 
-// ---- MixerState2D ----
+// ---- Blend2DState ----
 
-ClipState* MixerState2D::Add(std::shared_ptr<AnimationClip> clip, const Vector2& position, bool synced) {
-    ClipState* c = AddChild(std::move(clip), synced);
+SingleClipState* Blend2DState::Add(std::shared_ptr<AnimationClip> clip, const Vector2& position, bool synced) {
+    SingleClipState* c = AddChild(std::move(clip), synced);
     _points.push_back(position);
     RecalculateWeights();
     return c;
 }
 
-void MixerState2D::SetParameter(const Vector2& p) {
+void Blend2DState::SetParameter(const Vector2& p) {
     _parameter = p;
     _tweening = false;
     RecalculateWeights();
 }
 
-void MixerState2D::TweenParameter(const Vector2& target, float duration) {
+void Blend2DState::TweenParameter(const Vector2& target, float duration) {
     if (duration <= 0) {
         SetParameter(target);
         return;
@@ -339,7 +339,7 @@ void MixerState2D::TweenParameter(const Vector2& target, float duration) {
     StartTween(_parameter, target, duration);
 }
 
-void MixerState2D::StepParameters(float dt) {
+void Blend2DState::StepParameters(float dt) {
     Vector2 v;
     if (StepTween(dt, v)) _parameter = v;
 }
@@ -350,7 +350,7 @@ float SignedAngle2D(const Vector2& a, const Vector2& b) { return std::atan2(a.x 
 
 // Gradient band interpolation: each child's weight is its smallest influence against every other
 // child; the directional form measures in (magnitude, angle) so directions blend around a circle.
-void MixerState2D::RecalculateWeights() {
+void Blend2DState::RecalculateWeights() {
     const size_t n = _children.size();
     if (n == 0) return;
     constexpr float kAngleScale = 2.0f;
@@ -365,7 +365,7 @@ void MixerState2D::RecalculateWeights() {
             if (j == i) continue;
             const Vector2 pj = _points[j];
             Vector2 vij, vip;
-            if (_type == Mixer2DType::Cartesian) {
+            if (_type == Blend2DKind::Cartesian) {
                 vij = pj - pi;
                 vip = p - pi;
             } else {
@@ -411,15 +411,15 @@ void MixerState2D::RecalculateWeights() {
     _children[best]->_weight = 1;
 }
 
-// ---- ManualMixerState ----
+// ---- ManualBlendState ----
 
-ClipState* ManualMixerState::Add(std::shared_ptr<AnimationClip> clip, float weight) {
-    ClipState* c = AddChild(std::move(clip), false);
+SingleClipState* ManualBlendState::Add(std::shared_ptr<AnimationClip> clip, float weight) {
+    SingleClipState* c = AddChild(std::move(clip), false);
     c->_weight = std::max(0.0f, weight);
     return c;
 }
 
-void ManualMixerState::SetChildWeight(int child, float w) {
+void ManualBlendState::SetChildWeight(int child, float w) {
     _children[static_cast<size_t>(child)]->_weight = std::max(0.0f, w);
 }
 

@@ -28,7 +28,7 @@ namespace eng {
 
 class AnimationMixer;
 class MixerLayer;
-class MixerState;
+class BlendState;
 struct PoseBuffer;
 
 // Shared with waits so they can outlive the state.
@@ -63,14 +63,14 @@ public:
 
     AnimationMixer& Mixer() const { return *_mixer; }
     int LayerIndex() const { return _layer; }
-    MixerState* Parent() const { return _parent; }
+    BlendState* Parent() const { return _parent; }
 
     // Weight within its layer (children: within their mixer).
     float Weight() const { return _weight; }
     float TargetWeight() const { return _targetWeight; }
     bool IsFading() const { return _fadeSpeed > 0 && _weight != _targetWeight; }
     void SetWeight(float w);  // now, cancelling a fade
-    void StartFade(float target, float duration, FadeMode mode = FadeMode::FixedDuration);
+    void StartFade(float target, float duration, FadeKind mode = FadeKind::FixedDuration);
 
     // Time: seconds since the play began (unbounded while looping) and its normalized form.
     virtual double Time() const = 0;
@@ -95,10 +95,10 @@ protected:
     explicit AnimState(AnimationMixer& mixer);
     friend class AnimationMixer;
     friend class MixerLayer;
-    friend class MixerState;
-    friend class LinearMixerState;
-    friend class MixerState2D;
-    friend class ManualMixerState;
+    friend class BlendState;
+    friend class LinearBlendState;
+    friend class Blend2DState;
+    friend class ManualBlendState;
 
     // Moves time by dt (already scaled), gathers this update's root motion and queues events.
     void Update(float fadeDt, float timeDt);
@@ -109,7 +109,7 @@ protected:
     void Interrupt();
 
     AnimationMixer* _mixer;
-    MixerState* _parent = nullptr;
+    BlendState* _parent = nullptr;
     int _layer = -1;
     const void* _key = nullptr;  // the transition or clip it was made for (layer caches)
     float _weight = 0;
@@ -122,9 +122,9 @@ protected:
     std::shared_ptr<StateSignal> _signal;
 };
 
-class ClipState : public AnimState {
+class SingleClipState : public AnimState {
 public:
-    ClipState(AnimationMixer& mixer, std::shared_ptr<AnimationClip> clip);
+    SingleClipState(AnimationMixer& mixer, std::shared_ptr<AnimationClip> clip);
     const AnimationClip* Clip() const { return _clip.get(); }
     double Time() const override { return _time; }
     void SetTime(double seconds) override { _time = seconds; }
@@ -136,7 +136,7 @@ public:
 
 protected:
     friend class AnimationMixer;
-    friend class MixerState;
+    friend class BlendState;
     void AdvanceTime(float dt) override;
     void Accumulate(PoseBuffer& pose, float weight) const override;
     void AddCurve(std::string_view name, float weight, float& sum, float& wsum) const override;
@@ -154,10 +154,10 @@ protected:
 };
 
 // A state of clip children whose weights come from a parameter (or are set by hand).
-class MixerState : public AnimState {
+class BlendState : public AnimState {
 public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
-    ClipState* Child(int i) const { return _children[static_cast<size_t>(i)].get(); }
+    SingleClipState* Child(int i) const { return _children[static_cast<size_t>(i)].get(); }
     // Synchronized children share the mixer's normalized time; the others keep their own.
     void SetSynchronized(int child, bool synced);
     bool IsSynchronized(int child) const { return _synced[static_cast<size_t>(child)] != 0; }
@@ -168,8 +168,8 @@ public:
     bool IsLooping() const override;
 
 protected:
-    explicit MixerState(AnimationMixer& mixer) : AnimState(mixer) {}
-    ClipState* AddChild(std::shared_ptr<AnimationClip> clip, bool synced);
+    explicit BlendState(AnimationMixer& mixer) : AnimState(mixer) {}
+    SingleClipState* AddChild(std::shared_ptr<AnimationClip> clip, bool synced);
     virtual void RecalculateWeights() = 0;
     void AdvanceTime(float dt) override;
     void Accumulate(PoseBuffer& pose, float weight) const override;
@@ -178,7 +178,7 @@ protected:
     void StartTween(const Vector2& from, const Vector2& to, float duration);
     bool StepTween(float dt, Vector2& value);
 
-    std::vector<std::unique_ptr<ClipState>> _children;
+    std::vector<std::unique_ptr<SingleClipState>> _children;
     std::vector<unsigned char> _synced;
     double _normalized = 0;
     Vector2 _tweenFrom{0, 0}, _tweenTo{0, 0};
@@ -186,11 +186,11 @@ protected:
     bool _tweening = false;
 };
 
-class LinearMixerState : public MixerState {
+class LinearBlendState : public BlendState {
 public:
-    explicit LinearMixerState(AnimationMixer& mixer) : MixerState(mixer) {}
+    explicit LinearBlendState(AnimationMixer& mixer) : BlendState(mixer) {}
     // Children are kept sorted by threshold.
-    ClipState* Add(std::shared_ptr<AnimationClip> clip, float threshold, bool synced = true);
+    SingleClipState* Add(std::shared_ptr<AnimationClip> clip, float threshold, bool synced = true);
     float Parameter() const { return _parameter; }
     void SetParameter(float p);
     float Threshold(int child) const { return _thresholds[static_cast<size_t>(child)]; }
@@ -206,30 +206,30 @@ protected:
     float _parameter = 0;
 };
 
-class MixerState2D : public MixerState {
+class Blend2DState : public BlendState {
 public:
-    MixerState2D(AnimationMixer& mixer, Mixer2DType type) : MixerState(mixer), _type(type) {}
-    ClipState* Add(std::shared_ptr<AnimationClip> clip, const Vector2& position, bool synced = true);
+    Blend2DState(AnimationMixer& mixer, Blend2DKind type) : BlendState(mixer), _type(type) {}
+    SingleClipState* Add(std::shared_ptr<AnimationClip> clip, const Vector2& position, bool synced = true);
     Vector2 Parameter() const { return _parameter; }
     void SetParameter(const Vector2& p);
     Vector2 Threshold(int child) const { return _points[static_cast<size_t>(child)]; }
     void TweenParameter(const Vector2& target, float duration);
     bool IsTweening() const { return _tweening; }
-    Mixer2DType Type() const { return _type; }
+    Blend2DKind Type() const { return _type; }
 
 protected:
     void RecalculateWeights() override;
     void StepParameters(float dt) override;
-    Mixer2DType _type;
+    Blend2DKind _type;
     std::vector<Vector2> _points;
     Vector2 _parameter{0, 0};
 };
 
 // Child weights are set by the caller and used as they are (no normalization).
-class ManualMixerState : public MixerState {
+class ManualBlendState : public BlendState {
 public:
-    explicit ManualMixerState(AnimationMixer& mixer) : MixerState(mixer) {}
-    ClipState* Add(std::shared_ptr<AnimationClip> clip, float weight = 0);
+    explicit ManualBlendState(AnimationMixer& mixer) : BlendState(mixer) {}
+    SingleClipState* Add(std::shared_ptr<AnimationClip> clip, float weight = 0);
     void SetChildWeight(int child, float w);
 
 protected:
@@ -238,10 +238,10 @@ protected:
 
 // A parameter tween kept by game code: Start(target, duration) on the mixer state it was made for.
 template <class TState>
-class MixerParameterTween {
+class BlendParameterTween {
 public:
-    MixerParameterTween() = default;
-    explicit MixerParameterTween(TState* state) : _state(state) {}
+    BlendParameterTween() = default;
+    explicit BlendParameterTween(TState* state) : _state(state) {}
     template <class V>
     void Start(const V& target, float duration) {
         if (_state) _state->TweenParameter(target, duration);

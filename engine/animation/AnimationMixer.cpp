@@ -60,9 +60,9 @@ void MixerLayer::Detach(AnimState* s) {
     s->_layer = -1;
 }
 
-AnimState* MixerLayer::Play(AnimState* state) { return Play(state, 0, FadeMode::FixedSpeed); }
+AnimState* MixerLayer::Play(AnimState* state) { return Play(state, 0, FadeKind::FixedSpeed); }
 
-AnimState* MixerLayer::Play(AnimState* state, float fade, FadeMode mode) {
+AnimState* MixerLayer::Play(AnimState* state, float fade, FadeKind mode) {
     if (!state || state->_parent) return nullptr;
     if (state->_layer >= 0 && state->_layer != _index) {
         MixerLayer& old = _mixer->Layer(state->_layer);
@@ -88,7 +88,7 @@ AnimState* MixerLayer::GetState(const void* key) const {
     return nullptr;
 }
 
-AnimState* MixerLayer::PlayTransition(const TransitionAsset& t, float fade, FadeMode mode) {
+AnimState* MixerLayer::PlayTransition(const PlaySetup& t, float fade, FadeKind mode) {
     AnimState* s = GetState(&t);
     if (!s) {
         s = t.CreateState(*_mixer);
@@ -106,11 +106,11 @@ AnimState* MixerLayer::PlayTransition(const TransitionAsset& t, float fade, Fade
     return s;
 }
 
-AnimState* MixerLayer::Play(const TransitionAsset& t) { return PlayTransition(t, t.FadeDuration, t.Mode); }
+AnimState* MixerLayer::Play(const PlaySetup& t) { return PlayTransition(t, t.FadeDuration, t.Mode); }
 
-AnimState* MixerLayer::Play(const TransitionAsset& t, float fade, FadeMode mode) { return PlayTransition(t, fade, mode); }
+AnimState* MixerLayer::Play(const PlaySetup& t, float fade, FadeKind mode) { return PlayTransition(t, fade, mode); }
 
-AnimState* MixerLayer::Play(const std::shared_ptr<AnimationClip>& clip, float fade, FadeMode mode) {
+AnimState* MixerLayer::Play(const std::shared_ptr<AnimationClip>& clip, float fade, FadeKind mode) {
     if (!clip) return nullptr;
     AnimState* s = GetState(clip.get());
     if (!s) {
@@ -181,13 +181,13 @@ T* AnimationMixer::Own(A&&... args) {
     return raw;
 }
 
-ClipState* AnimationMixer::CreateState(std::shared_ptr<AnimationClip> clip) {
+SingleClipState* AnimationMixer::CreateState(std::shared_ptr<AnimationClip> clip) {
     if (!clip) return nullptr;
-    return Own<ClipState>(*this, std::move(clip));
+    return Own<SingleClipState>(*this, std::move(clip));
 }
-LinearMixerState* AnimationMixer::CreateLinearMixer() { return Own<LinearMixerState>(*this); }
-MixerState2D* AnimationMixer::CreateMixer2D(Mixer2DType type) { return Own<MixerState2D>(*this, type); }
-ManualMixerState* AnimationMixer::CreateManualMixer() { return Own<ManualMixerState>(*this); }
+LinearBlendState* AnimationMixer::CreateLinearMixer() { return Own<LinearBlendState>(*this); }
+Blend2DState* AnimationMixer::CreateMixer2D(Blend2DKind type) { return Own<Blend2DState>(*this, type); }
+ManualBlendState* AnimationMixer::CreateManualMixer() { return Own<ManualBlendState>(*this); }
 
 int AnimationMixer::BindBone(std::string_view name) {
     for (size_t i = 0; i < _bones.size(); ++i)
@@ -225,7 +225,7 @@ void AnimationMixer::DispatchEvents() {
             p.state->OnEnd.Raise();
             continue;
         }
-        auto* clip = static_cast<ClipState*>(p.state);
+        auto* clip = static_cast<SingleClipState*>(p.state);
         clip->_named[static_cast<size_t>(p.named)].event->Raise();
     }
     _dispatching.clear();

@@ -47,14 +47,14 @@ public:
     AnimState* CurrentState() const { return _current; }
     // Play a state now or with a fade. A state on another layer moves here.
     AnimState* Play(AnimState* state);
-    AnimState* Play(AnimState* state, float fadeDuration, FadeMode mode = FadeMode::FixedSpeed);
+    AnimState* Play(AnimState* state, float fadeDuration, FadeKind mode = FadeKind::FixedSpeed);
     // Play a transition's state on this layer (made once per transition and layer, then reused),
     // with the transition's own fade or the given one.
-    AnimState* Play(const TransitionAsset& transition);
-    AnimState* Play(const TransitionAsset& transition, float fadeDuration, FadeMode mode = FadeMode::FixedSpeed);
+    AnimState* Play(const PlaySetup& transition);
+    AnimState* Play(const PlaySetup& transition, float fadeDuration, FadeKind mode = FadeKind::FixedSpeed);
     // Play a clip's state on this layer (made once per clip and layer).
     AnimState* Play(const std::shared_ptr<AnimationClip>& clip, float fadeDuration = 0,
-                    FadeMode mode = FadeMode::FixedSpeed);
+                    FadeKind mode = FadeKind::FixedSpeed);
     // The cached state of a transition or clip on this layer, or null.
     AnimState* GetState(const void* key) const;
     void Stop();
@@ -67,7 +67,7 @@ private:
     void Attach(AnimState* s);
     void Detach(AnimState* s);
     void RefreshMask();
-    AnimState* PlayTransition(const TransitionAsset& t, float fade, FadeMode mode);
+    AnimState* PlayTransition(const PlaySetup& t, float fade, FadeKind mode);
 
     AnimationMixer* _mixer;
     int _index;
@@ -88,7 +88,7 @@ public:
     static constexpr float DefaultFadeDuration = 0.25f;
 
     // Settings
-    std::shared_ptr<TransitionAsset> PlayOnStart;  // played on layer 0 when created
+    std::shared_ptr<PlaySetup> PlayOnStart;  // played on layer 0 when created
 
     ~AnimationMixer() override;
 
@@ -97,23 +97,23 @@ public:
     int LayerCount() const { return static_cast<int>(_layers.size()); }
 
     // Layer 0 shorthands.
-    AnimState* Play(const TransitionAsset& t) { return Layer(0).Play(t); }
-    AnimState* Play(const TransitionAsset& t, float fade, FadeMode mode = FadeMode::FixedSpeed) {
+    AnimState* Play(const PlaySetup& t) { return Layer(0).Play(t); }
+    AnimState* Play(const PlaySetup& t, float fade, FadeKind mode = FadeKind::FixedSpeed) {
         return Layer(0).Play(t, fade, mode);
     }
     AnimState* Play(AnimState* s) { return Layer(0).Play(s); }
-    AnimState* Play(AnimState* s, float fade, FadeMode mode = FadeMode::FixedSpeed) { return Layer(0).Play(s, fade, mode); }
-    AnimState* Play(const std::shared_ptr<AnimationClip>& clip, float fade = 0, FadeMode mode = FadeMode::FixedSpeed) {
+    AnimState* Play(AnimState* s, float fade, FadeKind mode = FadeKind::FixedSpeed) { return Layer(0).Play(s, fade, mode); }
+    AnimState* Play(const std::shared_ptr<AnimationClip>& clip, float fade = 0, FadeKind mode = FadeKind::FixedSpeed) {
         return Layer(0).Play(clip, fade, mode);
     }
     void Stop();  // every layer
 
     // States made at run time; owned by the mixer, on no layer until played.
-    ClipState* CreateState(std::shared_ptr<AnimationClip> clip);
-    AnimState* CreateState(const TransitionAsset& transition) { return transition.CreateState(*this); }
-    LinearMixerState* CreateLinearMixer();
-    MixerState2D* CreateMixer2D(Mixer2DType type = Mixer2DType::Directional);
-    ManualMixerState* CreateManualMixer();
+    SingleClipState* CreateState(std::shared_ptr<AnimationClip> clip);
+    AnimState* CreateState(const PlaySetup& transition) { return transition.CreateState(*this); }
+    LinearBlendState* CreateLinearMixer();
+    Blend2DState* CreateMixer2D(Blend2DKind type = Blend2DKind::Directional);
+    ManualBlendState* CreateManualMixer();
 
     // The whole graph: paused, nothing moves and no root motion comes.
     void Pause() { _paused = true; }
@@ -141,7 +141,7 @@ protected:
 
 private:
     friend class AnimState;
-    friend class ClipState;
+    friend class SingleClipState;
     friend class MixerLayer;
     template <class T, class... A>
     T* Own(A&&... args);

@@ -14,9 +14,9 @@ void RegisterAnimationComponents() {
     TypeOf<AnimationMixer>();
     TypeOf<AnimationClip>();
     TypeOf<BodyMask>();
-    TypeOf<ClipTransition>();
-    TypeOf<LinearMixerTransition>();
-    TypeOf<MixerTransition2D>();
+    TypeOf<ClipSetup>();
+    TypeOf<LinearBlendSetup>();
+    TypeOf<Blend2DSetup>();
 }
 
 void AnimationModule::Install(Engine&) {

@@ -18,19 +18,19 @@ bool BodyMask::Contains(std::string_view bone) const {
     return false;
 }
 
-void TransitionAsset::Describe(Schema<TransitionAsset>& s) {
-    s.Field("FadeDuration", &TransitionAsset::FadeDuration, "seconds")
-        .Field("Mode", &TransitionAsset::Mode, "FixedSpeed or FixedDuration")
-        .Field("Speed", &TransitionAsset::Speed, "playback speed")
-        .Field("NormalizedStartTime", &TransitionAsset::NormalizedStartTime,
+void PlaySetup::Describe(Schema<PlaySetup>& s) {
+    s.Field("FadeDuration", &PlaySetup::FadeDuration, "seconds")
+        .Field("Mode", &PlaySetup::Mode, "FixedSpeed or FixedDuration")
+        .Field("Speed", &PlaySetup::Speed, "playback speed")
+        .Field("NormalizedStartTime", &PlaySetup::NormalizedStartTime,
                "start of each play; below 0 a playing state continues");
 }
 
-void ClipTransition::Describe(Schema<ClipTransition>& s) { s.Field("Clip", &ClipTransition::Clip, "the clip"); }
+void ClipSetup::Describe(Schema<ClipSetup>& s) { s.Field("Clip", &ClipSetup::Clip, "the clip"); }
 
-AnimState* ClipTransition::CreateState(AnimationMixer& mixer) const {
+AnimState* ClipSetup::CreateState(AnimationMixer& mixer) const {
     if (!Clip) return nullptr;
-    ClipState* s = mixer.CreateState(Clip);
+    SingleClipState* s = mixer.CreateState(Clip);
     s->SetSpeed(Speed);
     return s;
 }
@@ -55,17 +55,17 @@ bool IsUnsynced(const std::vector<int>& unsynced, size_t i) {
 }
 }  // namespace
 
-void LinearMixerTransition::Describe(Schema<LinearMixerTransition>& s) {
-    s.Field("Clips", &LinearMixerTransition::Clips, "child clips")
-        .Field("Thresholds", &LinearMixerTransition::Thresholds, "parameter value of each child")
-        .Field("Unsynchronized", &LinearMixerTransition::Unsynchronized, "children that keep their own time")
-        .Field("DefaultParameter", &LinearMixerTransition::DefaultParameter, "parameter of a new state");
+void LinearBlendSetup::Describe(Schema<LinearBlendSetup>& s) {
+    s.Field("Clips", &LinearBlendSetup::Clips, "child clips")
+        .Field("Thresholds", &LinearBlendSetup::Thresholds, "parameter value of each child")
+        .Field("Unsynchronized", &LinearBlendSetup::Unsynchronized, "children that keep their own time")
+        .Field("DefaultParameter", &LinearBlendSetup::DefaultParameter, "parameter of a new state");
 }
 
-void LinearMixerTransition::AfterLoad() { CheckMixer(Clips, Thresholds, Unsynchronized); }
+void LinearBlendSetup::AfterLoad() { CheckMixer(Clips, Thresholds, Unsynchronized); }
 
-AnimState* LinearMixerTransition::CreateState(AnimationMixer& mixer) const {
-    LinearMixerState* s = mixer.CreateLinearMixer();
+AnimState* LinearBlendSetup::CreateState(AnimationMixer& mixer) const {
+    LinearBlendState* s = mixer.CreateLinearMixer();
     for (size_t i = 0; i < Clips.size() && i < Thresholds.size(); ++i)
         if (Clips[i]) s->Add(Clips[i], Thresholds[i], !IsUnsynced(Unsynchronized, i));
     s->SetParameter(DefaultParameter);
@@ -73,18 +73,18 @@ AnimState* LinearMixerTransition::CreateState(AnimationMixer& mixer) const {
     return s;
 }
 
-void MixerTransition2D::Describe(Schema<MixerTransition2D>& s) {
-    s.Field("Clips", &MixerTransition2D::Clips, "child clips")
-        .Field("Thresholds", &MixerTransition2D::Thresholds, "parameter point of each child")
-        .Field("Unsynchronized", &MixerTransition2D::Unsynchronized, "children that keep their own time")
-        .Field("BlendType", &MixerTransition2D::BlendType, "Directional or Cartesian")
-        .Field("DefaultParameter", &MixerTransition2D::DefaultParameter, "parameter of a new state");
+void Blend2DSetup::Describe(Schema<Blend2DSetup>& s) {
+    s.Field("Clips", &Blend2DSetup::Clips, "child clips")
+        .Field("Thresholds", &Blend2DSetup::Thresholds, "parameter point of each child")
+        .Field("Unsynchronized", &Blend2DSetup::Unsynchronized, "children that keep their own time")
+        .Field("BlendType", &Blend2DSetup::BlendType, "Directional or Cartesian")
+        .Field("DefaultParameter", &Blend2DSetup::DefaultParameter, "parameter of a new state");
 }
 
-void MixerTransition2D::AfterLoad() { CheckMixer(Clips, Thresholds, Unsynchronized); }
+void Blend2DSetup::AfterLoad() { CheckMixer(Clips, Thresholds, Unsynchronized); }
 
-AnimState* MixerTransition2D::CreateState(AnimationMixer& mixer) const {
-    MixerState2D* s = mixer.CreateMixer2D(BlendType);
+AnimState* Blend2DSetup::CreateState(AnimationMixer& mixer) const {
+    Blend2DState* s = mixer.CreateMixer2D(BlendType);
     for (size_t i = 0; i < Clips.size() && i < Thresholds.size(); ++i)
         if (Clips[i]) s->Add(Clips[i], Thresholds[i], !IsUnsynced(Unsynchronized, i));
     s->SetParameter(DefaultParameter);

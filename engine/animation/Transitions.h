@@ -2,9 +2,9 @@
 // Transition settings as asset files: what to play and how to fade into it. A clip transition
 // names one clip; a linear mixer blends clips by a float parameter at thresholds; a 2D mixer by a
 // vector parameter at points. Body masks list the bones an upper layer may move.
-//   {"type": "ClipTransition", "Clip": {"asset": "clips/Hit.json"}, "FadeDuration": 0.15}
-//   {"type": "LinearMixerTransition", "Clips": [...], "Thresholds": [0, 0.5, 1]}
-//   {"type": "MixerTransition2D", "Clips": [...], "Thresholds": [[0, 0], [0, 1]], "BlendType": "Directional"}
+//   {"type": "ClipSetup", "Clip": {"asset": "clips/Hit.json"}, "FadeDuration": 0.15}
+//   {"type": "LinearBlendSetup", "Clips": [...], "Thresholds": [0, 0.5, 1]}
+//   {"type": "Blend2DSetup", "Clips": [...], "Thresholds": [[0, 0], [0, 1]], "BlendType": "Directional"}
 //   {"type": "BodyMask", "Bones": ["Spine", "Chest", ...], "RootMotion": false}
 #include <memory>
 #include <string>
@@ -22,19 +22,19 @@ class AnimState;
 
 // FixedSpeed: the fade duration is the time of a full 0-to-1 weight change, so a state already
 // half in takes half as long. FixedDuration: the fade takes exactly the duration.
-enum class FadeMode { FixedSpeed = 0, FixedDuration = 1 };
+enum class FadeKind { FixedSpeed = 0, FixedDuration = 1 };
 // Directional blends by angle and magnitude (locomotion in eight directions); Cartesian by
 // plain distance between points.
-enum class Mixer2DType { Directional = 0, Cartesian = 1 };
+enum class Blend2DKind { Directional = 0, Cartesian = 1 };
 
 template <>
-struct EnumNames<FadeMode> {
+struct EnumNames<FadeKind> {
     static constexpr const char* kNames[] = {"FixedSpeed", "FixedDuration"};
     static constexpr const char* const* names = kNames;
     static constexpr int count = 2;
 };
 template <>
-struct EnumNames<Mixer2DType> {
+struct EnumNames<Blend2DKind> {
     static constexpr const char* kNames[] = {"Directional", "Cartesian"};
     static constexpr const char* const* names = kNames;
     static constexpr int count = 2;
@@ -49,12 +49,12 @@ public:
     bool Contains(std::string_view bone) const;
 };
 
-class TransitionAsset : public Asset {
-    ENG_ASSET(TransitionAsset, Asset)
+class PlaySetup : public Asset {
+    ENG_ASSET(PlaySetup, Asset)
 public:
-    static void Describe(Schema<TransitionAsset>& s);
+    static void Describe(Schema<PlaySetup>& s);
     float FadeDuration = 0.25f;
-    FadeMode Mode = FadeMode::FixedSpeed;
+    FadeKind Mode = FadeKind::FixedSpeed;
     float Speed = 1;
     // Where a play starts, as normalized time; below 0: a state already playing continues.
     float NormalizedStartTime = -1;
@@ -65,20 +65,20 @@ public:
     virtual float Length() const = 0;
 };
 
-class ClipTransition : public TransitionAsset {
-    ENG_ASSET(ClipTransition, TransitionAsset)
+class ClipSetup : public PlaySetup {
+    ENG_ASSET(ClipSetup, PlaySetup)
 public:
-    static void Describe(Schema<ClipTransition>& s);
+    static void Describe(Schema<ClipSetup>& s);
     std::shared_ptr<AnimationClip> Clip;
     bool HasClip() const { return Clip != nullptr; }
     AnimState* CreateState(AnimationMixer& mixer) const override;
     float Length() const override { return Clip ? Clip->Length : 0; }
 };
 
-class LinearMixerTransition : public TransitionAsset {
-    ENG_ASSET(LinearMixerTransition, TransitionAsset)
+class LinearBlendSetup : public PlaySetup {
+    ENG_ASSET(LinearBlendSetup, PlaySetup)
 public:
-    static void Describe(Schema<LinearMixerTransition>& s);
+    static void Describe(Schema<LinearBlendSetup>& s);
     std::vector<std::shared_ptr<AnimationClip>> Clips;
     std::vector<float> Thresholds;
     std::vector<int> Unsynchronized;  // indexes of children that keep their own time
@@ -88,14 +88,14 @@ public:
     float Length() const override { return Clips.empty() || !Clips[0] ? 0 : Clips[0]->Length; }
 };
 
-class MixerTransition2D : public TransitionAsset {
-    ENG_ASSET(MixerTransition2D, TransitionAsset)
+class Blend2DSetup : public PlaySetup {
+    ENG_ASSET(Blend2DSetup, PlaySetup)
 public:
-    static void Describe(Schema<MixerTransition2D>& s);
+    static void Describe(Schema<Blend2DSetup>& s);
     std::vector<std::shared_ptr<AnimationClip>> Clips;
     std::vector<Vector2> Thresholds;
     std::vector<int> Unsynchronized;
-    Mixer2DType BlendType = Mixer2DType::Directional;
+    Blend2DKind BlendType = Blend2DKind::Directional;
     Vector2 DefaultParameter{0, 0};
     void AfterLoad() override;
     AnimState* CreateState(AnimationMixer& mixer) const override;

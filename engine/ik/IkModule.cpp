@@ -1,15 +1,15 @@
 #include "engine/ik/IkModule.h"
 
 #include "engine/core/FrameLoop.h"
-#include "engine/ik/AimIK.h"
-#include "engine/ik/FullBodyIK.h"
-#include "engine/ik/Grounder.h"
-#include "engine/ik/HitReaction.h"
-#include "engine/ik/LegIK.h"
-#include "engine/ik/LimbIK.h"
-#include "engine/ik/LookAtIK.h"
-#include "engine/ik/OffsetPose.h"
-#include "engine/ik/Recoil.h"
+#include "engine/ik/AimSolver.h"
+#include "engine/ik/FullBodySolver.h"
+#include "engine/ik/FootGrounder.h"
+#include "engine/ik/HitReactionSolver.h"
+#include "engine/ik/LegSolver.h"
+#include "engine/ik/LimbSolver.h"
+#include "engine/ik/LookAtSolver.h"
+#include "engine/ik/PoseOffset.h"
+#include "engine/ik/RecoilSolver.h"
 
 namespace eng {
 
@@ -20,15 +20,15 @@ void IkModule::Install(Engine&) {
 
 void RegisterIkComponents() {
     TypeOf<IKSolver>();
-    TypeOf<AimIK>();
-    TypeOf<LookAtIK>();
-    TypeOf<LimbIK>();
-    TypeOf<LegIK>();
-    TypeOf<FullBodyIK>();
-    TypeOf<Grounder>();
-    TypeOf<Recoil>();
-    TypeOf<HitReaction>();
-    TypeOf<OffsetPose>();
+    TypeOf<AimSolver>();
+    TypeOf<LookAtSolver>();
+    TypeOf<LimbSolver>();
+    TypeOf<LegSolver>();
+    TypeOf<FullBodySolver>();
+    TypeOf<FootGrounder>();
+    TypeOf<RecoilSolver>();
+    TypeOf<HitReactionSolver>();
+    TypeOf<PoseOffset>();
 }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 
 namespace eng {
 
@@ -36,7 +36,7 @@ void BalanceBehaviour::SetBalanceState(BalanceState s) {
 }
 
 void BalanceBehaviour::SetMultipliers(float pin, float muscle) {
-    if (PuppetMaster* p = puppetMaster.Get())
+    if (RagdollPuppet* p = puppetMaster.Get())
         for (Muscle& m : p->Muscles()) {
             m.pinWeightMlp = pin;
             m.muscleWeightMlp = muscle;
@@ -58,11 +58,11 @@ void BalanceBehaviour::LoseBalance() {
     if (_state == BalanceState::Unpinned) return;
     SetMultipliers(0, unpinnedMuscleWeight);
     SetBalanceState(BalanceState::Unpinned);
-    if (PuppetMaster* p = puppetMaster.Get()) onLoseBalance.Trigger(*p);
+    if (RagdollPuppet* p = puppetMaster.Get()) onLoseBalance.Trigger(*p);
 }
 
 void BalanceBehaviour::GetUp() {
-    PuppetMaster* p = puppetMaster.Get();
+    RagdollPuppet* p = puppetMaster.Get();
     if (!p || !p->IsAlive() || _state != BalanceState::Unpinned || p->Muscles().empty()) return;
     Transform* root = p->targetRoot.Get();
     Rigidbody* hips = p->Muscles()[0].body.Get();
@@ -88,7 +88,7 @@ void BalanceBehaviour::GetUp() {
 }
 
 void BalanceBehaviour::OnBehaviourPhysicsStep(float dt) {
-    PuppetMaster* p = puppetMaster.Get();
+    RagdollPuppet* p = puppetMaster.Get();
     if (!p || p->Muscles().empty()) return;
     _timer += dt;
     Muscle& hips = p->Muscles()[0];
@@ -143,7 +143,7 @@ void BalanceBehaviour::OnMuscleReconnected(Muscle& m) {
 }
 
 void BalanceBehaviour::OnMuscleCollision(int muscle, const Collision& c) {
-    PuppetMaster* p = puppetMaster.Get();
+    RagdollPuppet* p = puppetMaster.Get();
     if (!p || _state != BalanceState::Standing || muscle < 0 || !c.rigidbody) return;  // static ground never knocks
     if (p->MuscleIndex(c.rigidbody) >= 0) return;
     if (c.gameObject && ((collisionLayers >> c.gameObject->Layer()) & 1) == 0) return;

@@ -1,11 +1,11 @@
 #include "engine/puppet/PuppetBehaviour.h"
 
 #include "engine/core/Log.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 
 namespace eng {
 
-void PuppetEvent::Trigger(PuppetMaster& puppet) const {
+void PuppetEvent::Trigger(RagdollPuppet& puppet) const {
     if (!switchToBehaviour.empty()) {
         PuppetBehaviour* found = nullptr;
         for (PuppetBehaviour* b : puppet.Behaviours()) {
@@ -45,7 +45,7 @@ void PuppetBehaviour::Describe(Schema<PuppetBehaviour>& s) {
 }
 
 void PuppetBehaviour::Activate() {
-    if (PuppetMaster* p = puppetMaster.Get()) p->SwitchToBehaviour(this);
+    if (RagdollPuppet* p = puppetMaster.Get()) p->SwitchToBehaviour(this);
 }
 
 }  // namespace eng

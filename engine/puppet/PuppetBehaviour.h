@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class PuppetMaster;
+class RagdollPuppet;
 struct Muscle;
 struct Collision;
 
@@ -17,7 +17,7 @@ struct Collision;
 struct PuppetEvent {
     std::string switchToBehaviour;
     SceneEvent calls;
-    void Trigger(PuppetMaster& puppet) const;
+    void Trigger(RagdollPuppet& puppet) const;
     bool Empty() const { return switchToBehaviour.empty() && calls.Empty(); }
 };
 
@@ -34,7 +34,7 @@ public:
     static void Describe(Schema<PuppetBehaviour>& s);
 
     // Settings
-    Ref<PuppetMaster> puppetMaster;  // set by the puppet when it initiates its behaviours
+    Ref<RagdollPuppet> puppetMaster;  // set by the puppet when it initiates its behaviours
     // Run-time state
     bool forceActive = false;
 
@@ -43,7 +43,7 @@ public:
     void Activate();
 
 protected:
-    friend class PuppetMaster;
+    friend class RagdollPuppet;
     virtual void OnInitiate() {}
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "engine/puppet/PuppetMuscle.h"
 
 namespace eng {
@@ -68,7 +68,7 @@ void AddShape(GameObject& o, const MusclePlan& p) {
 
 }  // namespace
 
-void PuppetMaster::BuildFromRig(Transform& root) {
+void RagdollPuppet::BuildFromRig(Transform& root) {
     _muscles.clear();
     Transform* bones[std::size(kPlan)] = {};
     for (size_t i = 0; i < std::size(kPlan); ++i) {

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/BalanceBehaviour.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 
 namespace eng {
 
@@ -86,7 +86,7 @@ void PuppetLabThrower::OnPhysicsStep() {
 
 void PuppetLabThrower::ThrowNow() {
     _timer = 0;
-    PuppetMaster* p = puppet.Get();
+    RagdollPuppet* p = puppet.Get();
     if (!p || p->Muscles().empty()) return;
     Rigidbody* hips = p->Muscles()[0].body.Get();
     if (!hips) return;

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-class PuppetMaster;
+class RagdollPuppet;
 class BalanceBehaviour;
 
 class PuppetLabWalker : public Component {
@@ -42,7 +42,7 @@ public:
     static void Describe(Schema<PuppetLabThrower>& s);
 
     // Settings
-    Ref<PuppetMaster> puppet;
+    Ref<RagdollPuppet> puppet;
     float firstDelay = 3;
     float interval = 10;
     float speed = 14;

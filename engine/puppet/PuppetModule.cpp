@@ -10,14 +10,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/puppet/BalanceBehaviour.h"
 #include "engine/puppet/PuppetLab.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "engine/puppet/PuppetMuscle.h"
 
 namespace eng {
 
 namespace {
-std::vector<PuppetMaster*>& Puppets() {
-    static std::vector<PuppetMaster*> list;
+std::vector<RagdollPuppet*>& Puppets() {
+    static std::vector<RagdollPuppet*> list;
     return list;
 }
 int g_iterating = 0;
@@ -29,7 +29,7 @@ void ForEachPuppet(F&& f) {
     ++g_iterating;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
-        if (PuppetMaster* p = list[i]) f(*p);
+        if (RagdollPuppet* p = list[i]) f(*p);
     if (--g_iterating == 0 && g_holes) {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         g_holes = false;
@@ -38,8 +38,8 @@ void ForEachPuppet(F&& f) {
 }  // namespace
 
 namespace puppet_detail {
-void Register(PuppetMaster* p) { Puppets().push_back(p); }
-void Unregister(PuppetMaster* p) {
+void Register(RagdollPuppet* p) { Puppets().push_back(p); }
+void Unregister(RagdollPuppet* p) {
     auto& list = Puppets();
     auto it = std::find(list.begin(), list.end(), p);
     if (it == list.end()) return;
@@ -53,13 +53,13 @@ void Unregister(PuppetMaster* p) {
 }  // namespace puppet_detail
 
 void PuppetModule::RunPhysicsStep(float dt) {
-    ForEachPuppet([dt](PuppetMaster& p) { p.PhysicsStep(dt); });
+    ForEachPuppet([dt](RagdollPuppet& p) { p.PhysicsStep(dt); });
 }
 void PuppetModule::RunFrameStep(float dt) {
-    ForEachPuppet([dt](PuppetMaster& p) { p.FrameStep(dt); });
+    ForEachPuppet([dt](RagdollPuppet& p) { p.FrameStep(dt); });
 }
 void PuppetModule::RunRestore() {
-    ForEachPuppet([](PuppetMaster& p) { p.RestoreAnimatedPose(); });
+    ForEachPuppet([](RagdollPuppet& p) { p.RestoreAnimatedPose(); });
 }
 
 void PuppetModule::Install(Engine&) {
@@ -84,7 +84,7 @@ void PuppetModule::BeforeWorldTeardown() { SetDefaultGroundQuery(nullptr); }
 
 void RegisterPuppetComponents() {
     RegisterIkComponents();
-    TypeOf<PuppetMaster>();
+    TypeOf<RagdollPuppet>();
     TypeOf<PuppetMuscle>();
     TypeOf<PuppetBehaviour>();
     TypeOf<BalanceBehaviour>();

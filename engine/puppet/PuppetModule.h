@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class PuppetMaster;
+class RagdollPuppet;
 
 class PuppetModule : public EngineModule {
 public:
@@ -22,8 +22,8 @@ public:
 };
 
 namespace puppet_detail {
-void Register(PuppetMaster* p);
-void Unregister(PuppetMaster* p);
+void Register(RagdollPuppet* p);
+void Unregister(RagdollPuppet* p);
 }  // namespace puppet_detail
 
 // Makes the puppet component types known to scene files.

@@ -1,11 +1,11 @@
 #include "engine/puppet/PuppetMuscle.h"
 
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 
 namespace eng {
 
 void PuppetMuscle::OnCollisionEnter(const Collision& c) {
-    if (PuppetMaster* p = puppet.Get()) p->MuscleCollision(index, c);
+    if (RagdollPuppet* p = puppet.Get()) p->MuscleCollision(index, c);
 }
 
 }  // namespace eng

@@ -4,12 +4,12 @@
 
 namespace eng {
 
-class PuppetMaster;
+class RagdollPuppet;
 
 class PuppetMuscle : public Component {
     ENG_COMPONENT(PuppetMuscle, Component)
 public:
-    Ref<PuppetMaster> puppet;
+    Ref<RagdollPuppet> puppet;
     int index = -1;
 
     void OnCollisionEnter(const Collision& c) override;

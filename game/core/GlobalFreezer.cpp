@@ -61,19 +61,19 @@ eng::Task GlobalFreezer::Freeze() {
     OnFreeze.Raise();
     IsFreezed = true;
     if (eng::Rigidbody* mover = _characterPuppetBody.Get()) mover->SetKinematic(false);
-    if (eng::PuppetMaster* puppet = _characterPuppetMaster.Get()) puppet->SetMode(eng::PuppetMode::Kinematic);
+    if (eng::RagdollPuppet* puppet = _characterPuppetMaster.Get()) puppet->SetMode(eng::PuppetMode::Kinematic);
 
     // The puppet holds still for a moment so its limbs settle around the frozen pose; this runs
     // on even when an unfreeze comes first.
     co_await eng::Tasks::Delay(100, eng::DelayKind::RealTime, eng::TaskPhase::Update, DestroyToken());
-    if (eng::PuppetMaster* puppet = _characterPuppetMaster.Get()) puppet->SetMode(eng::PuppetMode::Active);
+    if (eng::RagdollPuppet* puppet = _characterPuppetMaster.Get()) puppet->SetMode(eng::PuppetMode::Active);
 }
 
 void GlobalFreezer::Unfreeze() {
     IsFreezed = false;
     for (Record& r : _rbDataMap)
         if (eng::Rigidbody* rb = r.body.Get()) rb->SetKinematic(r.data.IsKinematic);
-    if (eng::PuppetMaster* puppet = _characterPuppetMaster.Get()) {
+    if (eng::RagdollPuppet* puppet = _characterPuppetMaster.Get()) {
         puppet->SetMode(eng::PuppetMode::Kinematic);
         puppet->SetMode(eng::PuppetMode::Active);
     }

@@ -11,7 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 
 struct RbUnfreezeData {
     bool IsKinematic = false;  // the body's flag when it was recorded
@@ -49,5 +49,5 @@ private:
     // Settings
     // The player's mover body (its CharacterPuppet's R), kept dynamic while frozen.
     eng::Ref<eng::Rigidbody> _characterPuppetBody;
-    eng::Ref<eng::PuppetMaster> _characterPuppetMaster;
+    eng::Ref<eng::RagdollPuppet> _characterPuppetMaster;
 };

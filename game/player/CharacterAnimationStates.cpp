@@ -8,7 +8,7 @@ constexpr float kFade = 0.3f;
 }
 
 void CharacterAnimationState::PlayOnLayer0(eng::AnimState* state) const {
-    if (eng::AnimationMixer* m = _owner->Mixer.Get(); m && state) m->Layer(0).Play(state, kFade, eng::FadeMode::FixedSpeed);
+    if (eng::AnimationMixer* m = _owner->Mixer.Get(); m && state) m->Layer(0).Play(state, kFade, eng::FadeKind::FixedSpeed);
 }
 
 void CharacterAnimationState::SetGrounded(bool grounded) const { _owner->SetAnimationGrounded(grounded); }
@@ -22,21 +22,21 @@ void CharacterAnimationState::FollowMoveMode(bool follow) const {
 
 // ---- steps ----
 
-void StepState::HookSteps(eng::MixerState* mixer) {
+void StepState::HookSteps(eng::BlendState* mixer) {
     _stepMixer = mixer;
     if (!mixer) return;
     for (int i = 0; i < mixer->ChildCount(); ++i) {
-        eng::ClipState* child = mixer->Child(i);
+        eng::SingleClipState* child = mixer->Child(i);
         if (!child->Clip() || !child->Clip()->HasEvents()) continue;
         child->OnEvent("Step").Add(this, [this, child] { if (_stepsFollowed) OnStep(child); }, _owner);
     }
 }
 
-void StepState::OnStep(eng::ClipState* child) {
+void StepState::OnStep(eng::SingleClipState* child) {
     if (child->Weight() < _weightFloor) return;
     float largest = 0;
     for (int i = 0; i < _stepMixer->ChildCount(); ++i) {
-        eng::ClipState* c = _stepMixer->Child(i);
+        eng::SingleClipState* c = _stepMixer->Child(i);
         if (!_largestOverAll && !(c->Clip() && c->Clip()->HasEvents())) continue;
         largest = std::max(largest, c->Weight());
     }
@@ -47,8 +47,8 @@ void StepState::OnStep(eng::ClipState* child) {
 
 OnGroundDirectional::OnGroundDirectional(CustomCharacterAnimation& owner) : StepState(owner) {
     if (owner._onGroundMixer && owner.Mixer)
-        _mixer = dynamic_cast<eng::LinearMixerState*>(owner.Mixer->CreateState(*owner._onGroundMixer));
-    _tween = eng::MixerParameterTween<eng::LinearMixerState>(_mixer);
+        _mixer = dynamic_cast<eng::LinearBlendState*>(owner.Mixer->CreateState(*owner._onGroundMixer));
+    _tween = eng::BlendParameterTween<eng::LinearBlendState>(_mixer);
     HookSteps(_mixer);
 }
 
@@ -98,8 +98,8 @@ void OnGroundStrafe::Enter() {
     }
     isInited = true;
     if (!_mixer && Owner()._onGroundStrafeMixer && Owner().Mixer) {
-        _mixer = dynamic_cast<eng::MixerState2D*>(Owner().Mixer->CreateState(*Owner()._onGroundStrafeMixer));
-        _tween = eng::MixerParameterTween<eng::MixerState2D>(_mixer);
+        _mixer = dynamic_cast<eng::Blend2DState*>(Owner().Mixer->CreateState(*Owner()._onGroundStrafeMixer));
+        _tween = eng::BlendParameterTween<eng::Blend2DState>(_mixer);
         HookSteps(_mixer);
     }
     PlayOnLayer0(_mixer);
@@ -123,7 +123,7 @@ void OnGroundStrafe::Exit() {
 
 ContinuesIdle::ContinuesIdle(CustomCharacterAnimation& owner) : CharacterAnimationState(owner) {
     if (owner._onGroundMixer && owner.Mixer)
-        _mixer = dynamic_cast<eng::LinearMixerState*>(owner.Mixer->CreateState(*owner._onGroundMixer));
+        _mixer = dynamic_cast<eng::LinearBlendState*>(owner.Mixer->CreateState(*owner._onGroundMixer));
 }
 
 void ContinuesIdle::Enter() {
@@ -139,9 +139,9 @@ void ContinuesIdle::Exit() { FollowMoveMode(false); }
 // ---- Airborne ----
 
 void Airborne::Enter() {
-    if (eng::PuppetMaster* p = Owner()._puppet.Get()) p->SetState(eng::PuppetState::Alive);
+    if (eng::RagdollPuppet* p = Owner()._puppet.Get()) p->SetState(eng::PuppetState::Alive);
     if (!_mixer && Owner()._jumpMixer && Owner().Mixer)
-        _mixer = dynamic_cast<eng::MixerState2D*>(Owner().Mixer->CreateState(*Owner()._jumpMixer));
+        _mixer = dynamic_cast<eng::Blend2DState*>(Owner().Mixer->CreateState(*Owner()._jumpMixer));
     PlayOnLayer0(_mixer);
     SetGrounded(false);
     isFall = false;
@@ -151,7 +151,7 @@ void Airborne::Enter() {
 void Airborne::Run() {
     CustomCharacterAnimation& o = Owner();
     if (_mixer) _mixer->SetParameter({o._jump, o._jumpLeg});
-    eng::PuppetMaster* puppet = o._puppet.Get();
+    eng::RagdollPuppet* puppet = o._puppet.Get();
     if (o._jump < -17) {
         if (!isDead) {
             isDead = true;
@@ -171,7 +171,7 @@ void Airborne::Run() {
     if (o._jump > -2 && o.OnGround) {
         o.StartLandingBlend();
         if (eng::AnimationMixer* m = o.Mixer.Get(); m && o._onGroundMixer)
-            m->Layer(0).Play(*o._onGroundMixer, kFade, eng::FadeMode::FixedSpeed);
+            m->Layer(0).Play(*o._onGroundMixer, kFade, eng::FadeKind::FixedSpeed);
         const eng::PuppetState state = puppet ? puppet->State() : eng::PuppetState::Alive;
         if (state == eng::PuppetState::Alive) o.BodyStateMachine.SetState<OnGroundDirectional>();
         else if (state == eng::PuppetState::Frozen) puppet->Resurrect();
@@ -184,7 +184,7 @@ void GetUp::Enter() {
     CustomCharacterAnimation& o = Owner();
     const auto& clip = IsOnSupine ? o._getUpSupine : o._getUpProne;
     eng::AnimState* s = nullptr;
-    if (eng::AnimationMixer* m = o.Mixer.Get(); m && clip) s = m->Layer(0).Play(*clip, kFade, eng::FadeMode::FixedSpeed);
+    if (eng::AnimationMixer* m = o.Mixer.Get(); m && clip) s = m->Layer(0).Play(*clip, kFade, eng::FadeKind::FixedSpeed);
     SetGrounded(false);
     if (s) {
         CustomCharacterAnimation* owner = &o;
@@ -193,27 +193,27 @@ void GetUp::Enter() {
             owner->BodyStateMachine.SetState<OnGroundDirectional>();
         }, &o);
     }
-    if (eng::PuppetMaster* p = o._puppet.Get()) p->Resurrect();
+    if (eng::RagdollPuppet* p = o._puppet.Get()) p->Resurrect();
 }
 
 // ---- Death ----
 
 void Death::Enter() {
     eng::Log::Info("Char Death");
-    if (eng::PuppetMaster* p = Owner()._puppet.Get()) p->Kill();
+    if (eng::RagdollPuppet* p = Owner()._puppet.Get()) p->Kill();
 }
 
 // ---- InteractExternal ----
 
 void InteractExternal::Enter() {
     OnEnter.Raise();
-    if (eng::FullBodyIK* ik = Owner()._fullBodyIK.Get()) ik->SetEnabled(true);
+    if (eng::FullBodySolver* ik = Owner()._fullBodyIK.Get()) ik->SetEnabled(true);
 }
 
 void InteractExternal::Run() { OnPhysicsRun.Raise(); }
 
 void InteractExternal::Exit() {
     OnExit.Raise();
-    if (eng::FullBodyIK* ik = Owner()._fullBodyIK.Get()) ik->SetEnabled(false);
+    if (eng::FullBodySolver* ik = Owner()._fullBodyIK.Get()) ik->SetEnabled(false);
     Owner().ResetFBBIKTargets();
 }

@@ -26,9 +26,9 @@ public:
     using CharacterAnimationState::CharacterAnimationState;
 
 protected:
-    void HookSteps(eng::MixerState* mixer);
-    void OnStep(eng::ClipState* child);
-    eng::MixerState* _stepMixer = nullptr;
+    void HookSteps(eng::BlendState* mixer);
+    void OnStep(eng::SingleClipState* child);
+    eng::BlendState* _stepMixer = nullptr;
     float _weightFloor = 0.1f;
     bool _largestOverAll = false;  // strafing takes the largest weight over every child
     bool _stepsFollowed = false;
@@ -40,13 +40,13 @@ public:
     void Enter() override;
     void Run() override;
     void Exit() override;
-    eng::LinearMixerState* Mixer() const { return _mixer; }
+    eng::LinearBlendState* Mixer() const { return _mixer; }
 
     bool isInited = false;
 
 private:
-    eng::LinearMixerState* _mixer = nullptr;
-    eng::MixerParameterTween<eng::LinearMixerState> _tween;
+    eng::LinearBlendState* _mixer = nullptr;
+    eng::BlendParameterTween<eng::LinearBlendState> _tween;
 };
 
 class Airborne : public CharacterAnimationState {
@@ -59,7 +59,7 @@ public:
     bool isDead = false;
 
 private:
-    eng::MixerState2D* _mixer = nullptr;
+    eng::Blend2DState* _mixer = nullptr;
 };
 
 class GetUp : public CharacterAnimationState {
@@ -80,8 +80,8 @@ public:
     bool isInited = false;
 
 private:
-    eng::MixerState2D* _mixer = nullptr;
-    eng::MixerParameterTween<eng::MixerState2D> _tween;
+    eng::Blend2DState* _mixer = nullptr;
+    eng::BlendParameterTween<eng::Blend2DState> _tween;
 };
 
 class Death : public CharacterAnimationState {
@@ -98,7 +98,7 @@ public:
     void Exit() override;
 
 private:
-    eng::LinearMixerState* _mixer = nullptr;
+    eng::LinearBlendState* _mixer = nullptr;
 };
 
 // The body posed by an outside action (the turret) through its four hooks.

@@ -59,7 +59,7 @@ void CustomCharacterAnimation::ContinuesInteractWith() { BodyStateMachine.SetSta
 
 void CustomCharacterAnimation::SetFBBIKTarget(eng::Transform* target, eng::FullBodyEffector effector,
                                               float positionWeight, float rotationWeight) {
-    eng::FullBodyIK* ik = _fullBodyIK.Get();
+    eng::FullBodySolver* ik = _fullBodyIK.Get();
     if (!ik) return;
     eng::IKEffector& e = ik->GetEffector(effector);
     e.target = target;
@@ -104,7 +104,7 @@ void CustomCharacterAnimation::OnStart() {
     }
 
     _defaultEffectorsData.clear();
-    if (eng::FullBodyIK* ik = _fullBodyIK.Get())
+    if (eng::FullBodySolver* ik = _fullBodyIK.Get())
         for (int i = 0; i < static_cast<int>(eng::FullBodyEffector::Count); ++i) {
             const auto key = static_cast<eng::FullBodyEffector>(i);
             const eng::IKEffector& e = ik->GetEffector(key);
@@ -181,11 +181,11 @@ void CustomCharacterAnimation::StartLandingBlend() {
 eng::Routine CustomCharacterAnimation::LandingBlend() {
     constexpr float kDuration = 0.6f;
     float elapsed = 0;
-    if (eng::FullBodyIK* ik = _fullBodyIK.Get()) ik->body.positionWeight = 1;
+    if (eng::FullBodySolver* ik = _fullBodyIK.Get()) ik->body.positionWeight = 1;
     while (elapsed < kDuration) {
         co_await eng::WaitNextFrame{};
         elapsed += eng::Time::DeltaTime();
-        eng::FullBodyIK* ik = _fullBodyIK.Get();
+        eng::FullBodySolver* ik = _fullBodyIK.Get();
         if (!ik) co_return;
         ik->body.positionWeight = 1 - eng::Clamp01(elapsed / kDuration);
     }

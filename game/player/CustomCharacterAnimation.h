@@ -14,8 +14,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/fsm/StateMachine.h"
-#include "engine/ik/FullBodyIK.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/ik/FullBodySolver.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "game/core/damage/Health.h"
 #include "game/player/CharacterAnimationStates.h"
 #include "game/player/CharacterThirdPerson.h"
@@ -38,17 +38,17 @@ public:
     bool smoothFollow = true;
     float smoothFollowSpeed = 20;
     eng::Ref<CharacterThirdPerson> characterController;
-    eng::Ref<eng::PuppetMaster> _puppet;
-    eng::Ref<eng::FullBodyIK> _fullBodyIK;
+    eng::Ref<eng::RagdollPuppet> _puppet;
+    eng::Ref<eng::FullBodySolver> _fullBodyIK;
     eng::Ref<CustomFallBehaviour> _fallBehaviour;
     float runCycleLegOffset = 0.2f;
     float animSpeedMultiplier = 1;
     eng::SceneEvent _stepPlayer;  // the footstep effect
-    std::shared_ptr<eng::LinearMixerTransition> _onGroundMixer;
-    std::shared_ptr<eng::MixerTransition2D> _onGroundStrafeMixer;
-    std::shared_ptr<eng::MixerTransition2D> _jumpMixer;
-    std::shared_ptr<eng::ClipTransition> _getUpProne;
-    std::shared_ptr<eng::ClipTransition> _getUpSupine;
+    std::shared_ptr<eng::LinearBlendSetup> _onGroundMixer;
+    std::shared_ptr<eng::Blend2DSetup> _onGroundStrafeMixer;
+    std::shared_ptr<eng::Blend2DSetup> _jumpMixer;
+    std::shared_ptr<eng::ClipSetup> _getUpProne;
+    std::shared_ptr<eng::ClipSetup> _getUpSupine;
     eng::Ref<Health> _health;
 
     // State

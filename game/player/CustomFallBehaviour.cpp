@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "game/player/CustomCharacterAnimation.h"
 
 void CustomFallBehaviour::Describe(eng::Schema<CustomFallBehaviour>& s) {
@@ -27,7 +27,7 @@ void Fall::Enter() {
     eng::AnimationMixer* m = anim->Mixer.Get();
     // Made once and reused: entering again allocates nothing.
     if (!_mixer && m && _owner->_fallMixer)
-        _mixer = dynamic_cast<eng::LinearMixerState*>(m->CreateState(*_owner->_fallMixer));
+        _mixer = dynamic_cast<eng::LinearBlendState*>(m->CreateState(*_owner->_fallMixer));
     if (m && _mixer) m->Layer(0).Play(_mixer);
     anim->SetAnimationGrounded(false);
     if (_mixer)
@@ -58,7 +58,7 @@ eng::Routine CustomFallBehaviour::SmoothActivate() {
     endTriggered = false;
     eng::Log::Info("SetFall");
     if (CustomCharacterAnimation* anim = _characterAnimation.Get()) anim->BodyStateMachine.SetState<Fall>();
-    if (eng::PuppetMaster* p = puppetMaster.Get())
+    if (eng::RagdollPuppet* p = puppetMaster.Get())
         for (eng::Muscle& m : p->Muscles()) {
             m.pinWeightMlp = 0;
             if (eng::Rigidbody* b = m.body.Get()) {
@@ -71,7 +71,7 @@ eng::Routine CustomFallBehaviour::SmoothActivate() {
         co_await eng::WaitNextFrame{};
         const float dt = eng::Time::DeltaTime();
         elapsed += dt;
-        eng::PuppetMaster* p = puppetMaster.Get();
+        eng::RagdollPuppet* p = puppetMaster.Get();
         if (!p) co_return;
         for (eng::Muscle& m : p->Muscles()) {
             m.pinWeightMlp = eng::Clamp01(m.pinWeightMlp - dt);
@@ -88,7 +88,7 @@ void CustomFallBehaviour::OnReactivate() {
 }
 
 void CustomFallBehaviour::OnBehaviourPhysicsStep(float dt) {
-    eng::PuppetMaster* p = puppetMaster.Get();
+    eng::RagdollPuppet* p = puppetMaster.Get();
     if (!p || p->Muscles().empty()) return;
     if (raycastLayers == -1 && !_warned) {
         _warned = true;
@@ -116,7 +116,7 @@ void CustomFallBehaviour::OnBehaviourPhysicsStep(float dt) {
 }
 
 void CustomFallBehaviour::OnBehaviourAfterFrame(float) {
-    eng::PuppetMaster* p = puppetMaster.Get();
+    eng::RagdollPuppet* p = puppetMaster.Get();
     if (!p || p->Muscles().empty()) return;
     const eng::Muscle& first = p->Muscles()[0];
     eng::Rigidbody* body = first.body.Get();
@@ -131,7 +131,7 @@ void CustomFallBehaviour::OnBehaviourAfterFrame(float) {
 }
 
 void CustomFallBehaviour::OnResurrection() {
-    if (eng::PuppetMaster* p = puppetMaster.Get())
+    if (eng::RagdollPuppet* p = puppetMaster.Get())
         for (eng::Muscle& m : p->Muscles()) m.pinWeightMlp = 0;
 }
 

@@ -20,7 +20,7 @@ public:
 
 private:
     CustomFallBehaviour* _owner;
-    eng::LinearMixerState* _mixer = nullptr;
+    eng::LinearBlendState* _mixer = nullptr;
 };
 
 class CustomFallBehaviour : public eng::PuppetBehaviour {
@@ -30,7 +30,7 @@ public:
 
     // Settings
     eng::Ref<CustomCharacterAnimation> _characterAnimation;
-    std::shared_ptr<eng::LinearMixerTransition> _fallMixer;  // 0 writhing, 1 falling
+    std::shared_ptr<eng::LinearBlendSetup> _fallMixer;  // 0 writhing, 1 falling
     int raycastLayers = 0;
     float writheHeight = 4;
     float writheYVelocity = 1;

@@ -281,7 +281,7 @@ std::vector<ClipRecipe> AllClips() {
 namespace {
 nlohmann::json Asset(const std::string& clip) { return {{"asset", "clips/" + clip + ".json"}}; }
 nlohmann::json ClipTransitionJson(const std::string& clip, float fade) {
-    return {{"type", "ClipTransition"}, {"Clip", Asset(clip)}, {"FadeDuration", fade}};
+    return {{"type", "ClipSetup"}, {"Clip", Asset(clip)}, {"FadeDuration", fade}};
 }
 }  // namespace
 
@@ -289,7 +289,7 @@ std::vector<std::pair<std::string, nlohmann::json>> AllTransitions() {
     std::vector<std::pair<std::string, nlohmann::json>> out;
     // Ground locomotion by forward speed (0 idle, 0.5 walk, 1 run); the idle keeps its own time.
     out.push_back({"transitions/OnGround.json",
-                   {{"type", "LinearMixerTransition"},
+                   {{"type", "LinearBlendSetup"},
                     {"Clips", {Asset("Idle"), Asset("Walk_F"), Asset("Run_F")}},
                     {"Thresholds", {0.0, 0.5, 1.0}},
                     {"Unsynchronized", {0}},
@@ -306,7 +306,7 @@ std::vector<std::pair<std::string, nlohmann::json>> AllTransitions() {
             points.push_back({d.v.x, d.v.y});
         }
         out.push_back({"transitions/OnGroundStrafe.json",
-                       {{"type", "MixerTransition2D"},
+                       {{"type", "Blend2DSetup"},
                         {"Clips", clips},
                         {"Thresholds", points},
                         {"Unsynchronized", {0}},
@@ -315,14 +315,14 @@ std::vector<std::pair<std::string, nlohmann::json>> AllTransitions() {
     }
     // Airborne by (vertical speed, leading leg): +1 the right leg leads.
     out.push_back({"transitions/Jump.json",
-                   {{"type", "MixerTransition2D"},
+                   {{"type", "Blend2DSetup"},
                     {"Clips", {Asset("AirUp_R"), Asset("AirUp_L"), Asset("AirFall_R"), Asset("AirFall_L"), Asset("AirMid")}},
                     {"Thresholds", {{6.0, 1.0}, {6.0, -1.0}, {-6.0, 1.0}, {-6.0, -1.0}, {0.0, 0.0}}},
                     {"BlendType", "Cartesian"},
                     {"FadeDuration", 0.3}}});
     // 0 writhing, 1 falling.
     out.push_back({"transitions/Fall.json",
-                   {{"type", "LinearMixerTransition"},
+                   {{"type", "LinearBlendSetup"},
                     {"Clips", {Asset("Writhe"), Asset("Fall")}},
                     {"Thresholds", {0.0, 1.0}},
                     {"Unsynchronized", {0, 1}},

@@ -27,8 +27,8 @@ void RunMixers(benchmark::State& state, AnimatorUpdateMode mode) {
     if (const char* a = std::getenv("GAME_ASSETS")) o.assetsDir = a;
     Engine engine(o);
     engine.AddModule<AnimationModule>();
-    auto strafe = Assets::Load<MixerTransition2D>("clips/transitions/OnGroundStrafe.json");
-    std::vector<MixerState2D*> mixers;
+    auto strafe = Assets::Load<Blend2DSetup>("clips/transitions/OnGroundStrafe.json");
+    std::vector<Blend2DState*> mixers;
     int steps = 0;
     for (int i = 0; i < 20; ++i) {
         GameObject* h = humanoid::Build(engine.world(), "Humanoid");
@@ -36,7 +36,7 @@ void RunMixers(benchmark::State& state, AnimatorUpdateMode mode) {
         auto* mixer = h->AddComponent<AnimationMixer>();
         mixer->GetAnimator()->UpdateMode = mode;
         mixer->GetAnimator()->ApplyRootMotion = true;
-        auto* s = static_cast<MixerState2D*>(mixer->Play(*strafe, 0.3f));
+        auto* s = static_cast<Blend2DState*>(mixer->Play(*strafe, 0.3f));
         for (int c = 0; c < s->ChildCount(); ++c) s->Child(c)->OnEvent("Step").Add(nullptr, [&steps] { ++steps; });
         mixers.push_back(s);
     }

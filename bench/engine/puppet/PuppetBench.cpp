@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/puppet/PuppetLab.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "engine/puppet/PuppetModule.h"
 
 using namespace eng;
@@ -43,7 +43,7 @@ void BM_TwentyPuppets(benchmark::State& state) {
         character->transform().SetPosition(walker->center + Vector3{0, 0, walker->radius});
         GameObject* p = w.CreateObject("Puppet");
         p->transform().SetParent(&root->transform(), false);
-        bodies += static_cast<int>(p->AddComponent<PuppetMaster>()->Muscles().size());
+        bodies += static_cast<int>(p->AddComponent<RagdollPuppet>()->Muscles().size());
     }
     for (int i = 0; i < 60; ++i) engine.RunFrame(1.0f / 60.0f);  // settle
     const size_t allocsBefore = bench_support::Allocations();

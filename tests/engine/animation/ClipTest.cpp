@@ -51,7 +51,7 @@ TEST_F(ClipTest, EveryTransitionAndMaskOfTheSetLoads) {
                              "clips/transitions/Death.json", "clips/transitions/TurretSeat.json",
                              "clips/transitions/HoverIdle.json", "clips/transitions/Hit.json", "clips/transitions/Dig.json"}) {
         SCOPED_TRACE(name);
-        auto t = Assets::Load<eng::TransitionAsset>(name);
+        auto t = Assets::Load<eng::PlaySetup>(name);
         ASSERT_TRUE(t);
         EXPECT_GT(t->Length(), 0);
     }
@@ -78,7 +78,7 @@ TEST_F(ClipTest, BadClipFilesFailNamingTheFileAndTheProblem) {
          "unknown key 'X'"},
         {"bad length", R"({"type": "AnimationClip", "Length": 0})", "'Length' must be above 0"},
         {"not json", R"({"type": "AnimationClip", "Length": )", "bad.json"},
-        {"mixer without thresholds", R"({"type": "LinearMixerTransition", "Clips": [{"asset": "clips/Idle.json"}]})",
+        {"mixer without thresholds", R"({"type": "LinearBlendSetup", "Clips": [{"asset": "clips/Idle.json"}]})",
          "1 clips but 0 thresholds"},
     };
     for (const Case& c : cases) {

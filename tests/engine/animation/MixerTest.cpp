@@ -11,7 +11,7 @@
 namespace anim_test {
 namespace {
 
-using eng::FadeMode;
+using eng::FadeKind;
 
 class MixerTest : public AnimationFixture {};
 
@@ -38,7 +38,7 @@ TEST_F(MixerTest, LinearMixerWeightsFollowTheThresholds) {
 
 TEST_F(MixerTest, DirectionalMixerBlendsNeighboursAndMagnitude) {
     auto* mixer = MakeHumanoid();
-    auto* m = mixer->CreateMixer2D(eng::Mixer2DType::Directional);
+    auto* m = mixer->CreateMixer2D(eng::Blend2DKind::Directional);
     const float d = std::sqrt(0.5f);
     const eng::Vector2 pts[] = {{0, 0}, {0, 1}, {d, d}, {1, 0}, {0, -1}, {-1, 0}};
     for (const auto& p : pts) m->Add(YawClip("Hips", 0), p);
@@ -71,7 +71,7 @@ TEST_F(MixerTest, DirectionalMixerBlendsNeighboursAndMagnitude) {
 
 TEST_F(MixerTest, CartesianMixerMatchesBilinearCorners) {
     auto* mixer = MakeHumanoid();
-    auto* m = mixer->CreateMixer2D(eng::Mixer2DType::Cartesian);
+    auto* m = mixer->CreateMixer2D(eng::Blend2DKind::Cartesian);
     for (eng::Vector2 p : {eng::Vector2(-1, -1), eng::Vector2(1, -1), eng::Vector2(-1, 1), eng::Vector2(1, 1)})
         m->Add(YawClip("Hips", 0), p);
     m->SetParameter({0, 0});
@@ -101,7 +101,7 @@ TEST_F(MixerTest, FadeByDurationAndBySpeed) {
     auto* b = mixer->CreateState(YawClip("Spine", 0, 5, true));
     mixer->Play(a);
     tw.Step(1, 0.05f);
-    mixer->Play(b, 0.25f, FadeMode::FixedDuration);
+    mixer->Play(b, 0.25f, FadeKind::FixedDuration);
     tw.Step(2, 0.05f);
     EXPECT_NEAR(b->Weight(), 0.4f, 1e-4f);
     EXPECT_NEAR(a->Weight(), 0.6f, 1e-4f);
@@ -114,25 +114,25 @@ TEST_F(MixerTest, FadeByDurationAndBySpeed) {
 
     // Fixed speed: back to `a` from b at full weight takes the whole 0.4 s; a fixed duration of
     // 0.4 s from half way still takes 0.4 s, while fixed speed from half way takes 0.2 s.
-    mixer->Play(a, 0.4f, FadeMode::FixedSpeed);
+    mixer->Play(a, 0.4f, FadeKind::FixedSpeed);
     tw.Step(4, 0.05f);
     EXPECT_NEAR(a->Weight(), 0.5f, 1e-4f);
-    mixer->Play(b, 0.4f, FadeMode::FixedSpeed);  // b is at 0.5
+    mixer->Play(b, 0.4f, FadeKind::FixedSpeed);  // b is at 0.5
     tw.Step(4, 0.05f);
     EXPECT_NEAR(b->Weight(), 1.0f, 1e-5f);
-    mixer->Play(a, 0.4f, FadeMode::FixedSpeed);
+    mixer->Play(a, 0.4f, FadeKind::FixedSpeed);
     tw.Step(4, 0.05f);
-    mixer->Play(b, 0.4f, FadeMode::FixedDuration);
+    mixer->Play(b, 0.4f, FadeKind::FixedDuration);
     tw.Step(4, 0.05f);
     EXPECT_NEAR(b->Weight(), 0.75f, 1e-4f);
 }
 
 TEST_F(MixerTest, TransitionPlayUsesItsFadeAndReusesItsState) {
     auto* mixer = MakeHumanoid();
-    eng::ClipTransition t;
+    eng::ClipSetup t;
     t.Clip = YawClip("Spine", 0, 1, true);
     t.FadeDuration = 0.2f;
-    t.Mode = FadeMode::FixedDuration;
+    t.Mode = FadeKind::FixedDuration;
     t.Speed = 2;
     auto* s1 = mixer->Play(t);
     tw.Step(2, 0.05f);
@@ -332,7 +332,7 @@ TEST_F(MixerTest, ParameterTweensMoveLinearlyAndRestartFromTheCurrentValue) {
     auto* lin = mixer->CreateLinearMixer();
     lin->Add(YawClip("Spine", 0), 0);
     lin->Add(YawClip("Spine", 0), 1);
-    eng::MixerParameterTween<eng::LinearMixerState> tween(lin);
+    eng::BlendParameterTween<eng::LinearBlendState> tween(lin);
     mixer->Play(lin);
     tween.Start(1.0f, 0.2f);
     tw.Step(2, 0.05f);

@@ -1,8 +1,8 @@
 // Aim and look-at solvers turning their chains toward a target.
 #include <gtest/gtest.h>
 
-#include "engine/ik/AimIK.h"
-#include "engine/ik/LookAtIK.h"
+#include "engine/ik/AimSolver.h"
+#include "engine/ik/LookAtSolver.h"
 #include "tests/engine/ik/RigFixture.h"
 
 using namespace eng;
@@ -15,13 +15,13 @@ struct AimFixture : ::testing::Test {
     TestWorld tw;
     testing_support::TestRig rig = BuildTestRig(tw);
     Transform* muzzle = nullptr;
-    AimIK* aim = nullptr;
+    AimSolver* aim = nullptr;
     void SetUp() override {
         // A gun in the right hand, its muzzle offset from every bone of the chain.
         GameObject* m = tw.Create("Muzzle", &rig.rHand->gameObject());
         m->transform().SetLocalPosition({0.1f, 0.05f, 0.3f});
         muzzle = &m->transform();
-        aim = rig.root->gameObject().AddComponent<AimIK>();
+        aim = rig.root->gameObject().AddComponent<AimSolver>();
         aim->SetEnabled(false);
         aim->bones = {rig.spine, rig.chest, rig.rUpperArm, rig.rLowerArm, rig.rHand};
         aim->aimTransform = muzzle;
@@ -83,7 +83,7 @@ TEST_F(AimFixture, TargetTransformWinsAndMissingAimedTransformIsANoOp) {
 TEST(LookAtSolver, HeadLooksAtTargetAndSpineShares) {
     TestWorld tw;
     auto rig = BuildTestRig(tw);
-    auto* look = rig.root->gameObject().AddComponent<LookAtIK>();
+    auto* look = rig.root->gameObject().AddComponent<LookAtSolver>();
     look->SetEnabled(false);
     look->head = rig.head;
     look->spine = {rig.spine, rig.chest};

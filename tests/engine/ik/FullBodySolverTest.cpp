@@ -1,11 +1,11 @@
 // Full-body effectors and the modifiers that act through them: grounder, recoil, hit reaction.
 #include <gtest/gtest.h>
 
-#include "engine/ik/FullBodyIK.h"
-#include "engine/ik/Grounder.h"
-#include "engine/ik/HitReaction.h"
+#include "engine/ik/FullBodySolver.h"
+#include "engine/ik/FootGrounder.h"
+#include "engine/ik/HitReactionSolver.h"
 #include "engine/ik/IkModule.h"
-#include "engine/ik/Recoil.h"
+#include "engine/ik/RecoilSolver.h"
 #include "tests/engine/ik/RigFixture.h"
 
 using namespace eng;
@@ -17,9 +17,9 @@ namespace {
 struct BodyFixture : ::testing::Test {
     TestWorld tw;
     testing_support::TestRig rig = BuildTestRig(tw);
-    FullBodyIK* ik = nullptr;
+    FullBodySolver* ik = nullptr;
     void SetUp() override {
-        ik = rig.root->gameObject().AddComponent<FullBodyIK>();
+        ik = rig.root->gameObject().AddComponent<FullBodySolver>();
         ik->SetEnabled(false);
     }
 };
@@ -84,7 +84,7 @@ TEST_F(BodyFixture, EffectorTargetTransformAndWeightZeroLeavesThePose) {
 }
 
 TEST_F(BodyFixture, GrounderFollowsStepsUpAndDown) {
-    auto* g = rig.root->gameObject().AddComponent<Grounder>();
+    auto* g = rig.root->gameObject().AddComponent<FootGrounder>();
     g->SetEnabled(false);
     g->ik = ik;
     g->SetEnabled(true);
@@ -118,7 +118,7 @@ TEST_F(BodyFixture, GrounderFollowsStepsUpAndDown) {
 }
 
 TEST_F(BodyFixture, RecoilKicksTheHandBackAndDiesOut) {
-    auto* r = rig.root->gameObject().AddComponent<Recoil>();
+    auto* r = rig.root->gameObject().AddComponent<RecoilSolver>();
     r->SetEnabled(false);
     r->ik = ik;
     r->SetEnabled(true);
@@ -137,12 +137,12 @@ TEST_F(BodyFixture, RecoilKicksTheHandBackAndDiesOut) {
 }
 
 TEST_F(BodyFixture, HitReactionFlinchesOnlyMappedCollidersAndFades) {
-    auto* h = rig.root->gameObject().AddComponent<HitReaction>();
+    auto* h = rig.root->gameObject().AddComponent<HitReactionSolver>();
     h->SetEnabled(false);
     h->ik = ik;
     // Any component stands in for the chest collider.
-    Component* chestCollider = rig.chest->gameObject().AddComponent<Recoil>();
-    Component* other = rig.head->gameObject().AddComponent<Recoil>();
+    Component* chestCollider = rig.chest->gameObject().AddComponent<RecoilSolver>();
+    Component* other = rig.head->gameObject().AddComponent<RecoilSolver>();
     HitPoint hp;
     hp.collider = chestCollider;
     hp.effector = FullBodyEffector::Body;
@@ -167,7 +167,7 @@ TEST(IkModuleStep, EnabledSolversRunAfterAnimationDisabledOnlyByHand) {
     TestWorld tw;
     tw.engine().AddModule<IkModule>();
     auto rig = BuildTestRig(tw);
-    auto* ik = rig.root->gameObject().AddComponent<FullBodyIK>();
+    auto* ik = rig.root->gameObject().AddComponent<FullBodySolver>();
     ik->rightHand.position = {0.45f, 1.2f, 0.35f};
     ik->rightHand.positionWeight = 1;
     int solves = 0;
@@ -188,21 +188,21 @@ TEST(IkSceneFile, EffectorsAndHitPointsReadFromAScene) {
     tw.LoadSceneText(R"({"objects": [
         {"id": "grip", "name": "Grip", "position": [0.3, 1.2, 0.3]},
         {"id": "char", "name": "Character", "components": [
-            {"type": "FullBodyIK", "enabled": false,
+            {"type": "FullBodySolver", "enabled": false,
              "rightHand": {"target": {"ref": "grip"}, "positionWeight": 1, "rotationWeight": 0.5}},
-            {"type": "HitReaction", "ik": {"ref": "char", "component": "FullBodyIK"},
-             "hitPoints": [{"collider": {"ref": "char", "component": "FullBodyIK"}, "effector": "LeftHand"}]}]}
+            {"type": "HitReactionSolver", "ik": {"ref": "char", "component": "FullBodySolver"},
+             "hitPoints": [{"collider": {"ref": "char", "component": "FullBodySolver"}, "effector": "LeftHand"}]}]}
     ]})");
-    auto* ik = tw.FindInScene("Character")->GetComponent<FullBodyIK>();
+    auto* ik = tw.FindInScene("Character")->GetComponent<FullBodySolver>();
     ASSERT_NE(ik, nullptr);
     EXPECT_EQ(ik->rightHand.target.Get(), &tw.FindInScene("Grip")->transform());
     EXPECT_FLOAT_EQ(ik->rightHand.rotationWeight, 0.5f);
-    auto* h = tw.FindInScene("Character")->GetComponent<HitReaction>();
+    auto* h = tw.FindInScene("Character")->GetComponent<HitReactionSolver>();
     ASSERT_EQ(h->hitPoints.size(), 1u);
     EXPECT_EQ(h->hitPoints[0].effector, FullBodyEffector::LeftHand);
 
     EXPECT_ANY_THROW(tw.LoadSceneText(R"({"objects": [{"name": "C", "components": [
-        {"type": "FullBodyIK", "leftHand": {"positionWieght": 1}}]}]})"));
+        {"type": "FullBodySolver", "leftHand": {"positionWieght": 1}}]}]})"));
 }
 
 }  // namespace

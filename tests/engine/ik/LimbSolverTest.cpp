@@ -1,8 +1,8 @@
 // Two-bone limbs and multi-joint legs reaching their goals.
 #include <gtest/gtest.h>
 
-#include "engine/ik/LegIK.h"
-#include "engine/ik/LimbIK.h"
+#include "engine/ik/LegSolver.h"
+#include "engine/ik/LimbSolver.h"
 #include "tests/engine/ik/RigFixture.h"
 
 using namespace eng;
@@ -14,8 +14,8 @@ namespace {
 struct LimbFixture : ::testing::Test {
     TestWorld tw;
     testing_support::TestRig rig = BuildTestRig(tw);
-    LimbIK* MakeArm() {
-        auto* ik = rig.root->gameObject().AddComponent<LimbIK>();
+    LimbSolver* MakeArm() {
+        auto* ik = rig.root->gameObject().AddComponent<LimbSolver>();
         ik->SetEnabled(false);
         ik->bone1 = rig.lUpperArm;
         ik->bone2 = rig.lLowerArm;
@@ -27,7 +27,7 @@ struct LimbFixture : ::testing::Test {
 };
 
 TEST_F(LimbFixture, ReachesReachableGoalsAndKeepsBoneLengths) {
-    LimbIK* ik = MakeArm();
+    LimbSolver* ik = MakeArm();
     const float l1 = UpperLength(), l2 = LowerLength();
     const Vector3 shoulder = rig.lUpperArm->Position();
     const Vector3 goals[] = {
@@ -47,7 +47,7 @@ TEST_F(LimbFixture, ReachesReachableGoalsAndKeepsBoneLengths) {
 }
 
 TEST_F(LimbFixture, OutOfReachStretchesTowardGoal) {
-    LimbIK* ik = MakeArm();
+    LimbSolver* ik = MakeArm();
     const Vector3 shoulder = rig.lUpperArm->Position();
     const Vector3 g = shoulder + Vector3{0, -2, 0};
     ik->SetGoal(g, QuatIdentity());
@@ -58,7 +58,7 @@ TEST_F(LimbFixture, OutOfReachStretchesTowardGoal) {
 }
 
 TEST_F(LimbFixture, WeightsBlendPositionAndRotation) {
-    LimbIK* ik = MakeArm();
+    LimbSolver* ik = MakeArm();
     const Vector3 start = rig.lHand->Position();
     const Vector3 g = rig.lUpperArm->Position() + Vector3{-0.3f, -0.2f, 0.1f};
     const Quaternion goalRot = Euler(0, 90, 0);
@@ -79,7 +79,7 @@ TEST_F(LimbFixture, WeightsBlendPositionAndRotation) {
 }
 
 TEST_F(LimbFixture, BendGoalChoosesTheSideTheElbowPointsTo) {
-    LimbIK* ik = MakeArm();
+    LimbSolver* ik = MakeArm();
     GameObject* hint = tw.Create("Hint");
     const Vector3 shoulder = rig.lUpperArm->Position();
     const Vector3 g = shoulder + Vector3{-0.35f, 0, 0};
@@ -95,7 +95,7 @@ TEST_F(LimbFixture, BendGoalChoosesTheSideTheElbowPointsTo) {
 }
 
 TEST_F(LimbFixture, TargetTransformOverridesGoal) {
-    LimbIK* ik = MakeArm();
+    LimbSolver* ik = MakeArm();
     GameObject* t = tw.Create("Grip");
     t->transform().SetPosition(rig.lUpperArm->Position() + Vector3{-0.2f, -0.3f, 0.2f});
     ik->target = &t->transform();
@@ -107,7 +107,7 @@ TEST_F(LimbFixture, TargetTransformOverridesGoal) {
 struct LegFixture : ::testing::Test {
     TestWorld tw;
     Transform* joints[4] = {};
-    LegIK* leg = nullptr;
+    LegSolver* leg = nullptr;
     void SetUp() override {
         // A three-segment mech leg, bent, hip first.
         const Vector3 local[4] = {{0, 2, 0}, {0.4f, 0.3f, 0}, {0.3f, -0.8f, 0}, {-0.1f, -0.9f, 0}};
@@ -118,7 +118,7 @@ struct LegFixture : ::testing::Test {
             joints[i] = &g->transform();
             parent = g;
         }
-        leg = tw.Create("Leg")->AddComponent<LegIK>();
+        leg = tw.Create("Leg")->AddComponent<LegSolver>();
         for (Transform* j : joints) leg->points.push_back(j);
         leg->SetEnabled(false);
     }

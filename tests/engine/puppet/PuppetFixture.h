@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/BalanceBehaviour.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "engine/puppet/PuppetModule.h"
 #include "tests/support/TestWorld.h"
 
@@ -19,7 +19,7 @@ struct PuppetFixture : ::testing::Test {
     TestWorld tw;
     eng::GameObject* root = nullptr;
     eng::GameObject* character = nullptr;
-    eng::PuppetMaster* puppet = nullptr;
+    eng::RagdollPuppet* puppet = nullptr;
     eng::BalanceBehaviour* balance = nullptr;
 
     PuppetFixture() {
@@ -41,7 +41,7 @@ struct PuppetFixture : ::testing::Test {
         }
         eng::GameObject* p = tw.Create("Puppet", root);
         p->SetActive(false);
-        puppet = p->AddComponent<eng::PuppetMaster>();
+        puppet = p->AddComponent<eng::RagdollPuppet>();
         p->SetActive(true);
     }
 

@@ -42,7 +42,7 @@ TEST_F(PuppetBuild, OneBodyAndJointPerSegmentFromTheRig) {
 
 TEST_F(PuppetBuild, MissingRigIsReportedAndLeavesNoBodies) {
     GameObject* p = tw.Create("Lonely");
-    auto* pm = p->AddComponent<PuppetMaster>();
+    auto* pm = p->AddComponent<RagdollPuppet>();
     tw.Step(2);
     EXPECT_FALSE(pm->Initiated());
     EXPECT_TRUE(pm->Muscles().empty());

@@ -102,7 +102,7 @@ TEST_F(PuppetStates, BehaviourHooksComeInTheirMoments) {
     auto* second = bo->AddComponent<RecordingBehaviour>();
     second->forceOnActivate = true;
     GameObject* p = tw.Create("Puppet", root);
-    puppet = p->AddComponent<PuppetMaster>();
+    puppet = p->AddComponent<RagdollPuppet>();
 
     EXPECT_EQ(first->calls, (std::vector<std::string>{"initiate", "activate"}));
     EXPECT_EQ(second->calls, (std::vector<std::string>{"initiate"}));

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 #include "engine/puppet/PuppetModule.h"
 #include "game/core/GlobalFreezer.h"
 #include "tests/support/TestWorld.h"
@@ -22,19 +22,19 @@ struct Freezer : ::testing::Test {
     testing_support::TestWorld tw;
     GlobalFreezer* freezer = nullptr;
     eng::Rigidbody* mover = nullptr;
-    eng::PuppetMaster* puppet = nullptr;
+    eng::RagdollPuppet* puppet = nullptr;
 
     void SetUp() override {
         tw.engine().AddModule<eng::PhysicsModule>();
         GlobalFreezer::IsFreezed = false;
         tw.LoadSceneText(R"({"objects":[
             {"id":"mover","name":"Mover","components":[{"type":"Rigidbody"}]},
-            {"id":"puppet","name":"Puppet","components":[{"type":"PuppetMaster"}]},
+            {"id":"puppet","name":"Puppet","components":[{"type":"RagdollPuppet"}]},
             {"name":"Freezer","components":[{"type":"GlobalFreezer","_characterPuppetBody":{"ref":"mover"},
                 "_characterPuppetMaster":{"ref":"puppet"}}]}]})");
         freezer = GlobalFreezer::Instance.Get();
         mover = tw.FindInScene("Mover")->GetComponent<eng::Rigidbody>();
-        puppet = tw.FindInScene("Puppet")->GetComponent<eng::PuppetMaster>();
+        puppet = tw.FindInScene("Puppet")->GetComponent<eng::RagdollPuppet>();
         ASSERT_TRUE(freezer && mover && puppet);
     }
     void TearDown() override { GlobalFreezer::IsFreezed = false; }

@@ -26,7 +26,7 @@ protected:
     void Build(Vector3 position) {
         BuildPlayer(position);
         health = root->AddComponent<Health>();
-        puppet = tw.Create("Puppet", root)->AddComponent<eng::PuppetMaster>();
+        puppet = tw.Create("Puppet", root)->AddComponent<eng::RagdollPuppet>();
         eng::GameObject* character = tw.Create("Character", body);
         character->AddComponent<eng::Animator>();
         character->AddComponent<eng::AnimationMixer>();
@@ -34,11 +34,11 @@ protected:
         anim->characterController = mover;
         anim->_puppet = puppet;
         anim->_health = health;
-        anim->_onGroundMixer = eng::Assets::Load<eng::LinearMixerTransition>("clips/transitions/OnGround.json");
-        anim->_onGroundStrafeMixer = eng::Assets::Load<eng::MixerTransition2D>("clips/transitions/OnGroundStrafe.json");
-        anim->_jumpMixer = eng::Assets::Load<eng::MixerTransition2D>("clips/transitions/Jump.json");
-        anim->_getUpProne = eng::Assets::Load<eng::ClipTransition>("clips/transitions/GetUpProne.json");
-        anim->_getUpSupine = eng::Assets::Load<eng::ClipTransition>("clips/transitions/GetUpSupine.json");
+        anim->_onGroundMixer = eng::Assets::Load<eng::LinearBlendSetup>("clips/transitions/OnGround.json");
+        anim->_onGroundStrafeMixer = eng::Assets::Load<eng::Blend2DSetup>("clips/transitions/OnGroundStrafe.json");
+        anim->_jumpMixer = eng::Assets::Load<eng::Blend2DSetup>("clips/transitions/Jump.json");
+        anim->_getUpProne = eng::Assets::Load<eng::ClipSetup>("clips/transitions/GetUpProne.json");
+        anim->_getUpSupine = eng::Assets::Load<eng::ClipSetup>("clips/transitions/GetUpSupine.json");
     }
     template <class S>
     bool In() const {
@@ -46,7 +46,7 @@ protected:
     }
 
     Health* health = nullptr;
-    eng::PuppetMaster* puppet = nullptr;
+    eng::RagdollPuppet* puppet = nullptr;
     CustomCharacterAnimation* anim = nullptr;
 };
 

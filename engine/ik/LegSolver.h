@@ -7,10 +7,10 @@
 
 namespace eng {
 
-class LegIK : public IKSolver {
-    ENG_COMPONENT(LegIK, IKSolver)
+class LegSolver : public IKSolver {
+    ENG_COMPONENT(LegSolver, IKSolver)
 public:
-    static void Describe(Schema<LegIK>& s);
+    static void Describe(Schema<LegSolver>& s);
 
     // Settings
     std::vector<Ref<Transform>> points;  // hip first, foot end last

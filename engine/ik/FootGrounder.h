@@ -1,18 +1,18 @@
 #pragma once
 // Feet on uneven ground: rays under each foot raise or lower the foot effectors, and the pelvis
 // drops to let the lower foot reach. Acts when its full-body solver solves.
-#include "engine/ik/FullBodyIK.h"
+#include "engine/ik/FullBodySolver.h"
 #include "engine/ik/GroundQuery.h"
 
 namespace eng {
 
-class Grounder : public Component {
-    ENG_COMPONENT(Grounder, Component)
+class FootGrounder : public Component {
+    ENG_COMPONENT(FootGrounder, Component)
 public:
-    static void Describe(Schema<Grounder>& s);
+    static void Describe(Schema<FootGrounder>& s);
 
     // Settings
-    Ref<FullBodyIK> ik;
+    Ref<FullBodySolver> ik;
     int layers = ~(1 << 2);   // everything but "Ignore Raycast"
     float weight = 1;
     float maxStep = 0.5f;     // highest step up or down a foot follows
@@ -34,7 +34,7 @@ protected:
 private:
     void Modify();
     float Probe(const Vector3& foot, const Vector3& rootPos, const Vector3& up) const;
-    Ref<FullBodyIK> _hooked;
+    Ref<FullBodySolver> _hooked;
     float _left = 0, _right = 0, _pelvis = 0;
     bool _first = true;
 };

@@ -1,4 +1,4 @@
-#include "engine/ik/FullBodyIK.h"
+#include "engine/ik/FullBodySolver.h"
 
 #include "engine/ik/IkMath.h"
 
@@ -35,16 +35,16 @@ void Serde<IKEffector>::Copy(const IKEffector& s, IKEffector& d, CopyContext& ct
     d.positionOffset = Vec3Zero;
 }
 
-void FullBodyIK::Describe(Schema<FullBodyIK>& s) {
-    s.Field("root", &FullBodyIK::root, "character root; bones are found under it by name (default: this object)")
-        .Field("body", &FullBodyIK::body, "pelvis effector")
-        .Field("leftHand", &FullBodyIK::leftHand, "left hand effector")
-        .Field("rightHand", &FullBodyIK::rightHand, "right hand effector")
-        .Field("leftFoot", &FullBodyIK::leftFoot, "left foot effector")
-        .Field("rightFoot", &FullBodyIK::rightFoot, "right foot effector");
+void FullBodySolver::Describe(Schema<FullBodySolver>& s) {
+    s.Field("root", &FullBodySolver::root, "character root; bones are found under it by name (default: this object)")
+        .Field("body", &FullBodySolver::body, "pelvis effector")
+        .Field("leftHand", &FullBodySolver::leftHand, "left hand effector")
+        .Field("rightHand", &FullBodySolver::rightHand, "right hand effector")
+        .Field("leftFoot", &FullBodySolver::leftFoot, "left foot effector")
+        .Field("rightFoot", &FullBodySolver::rightFoot, "right foot effector");
 }
 
-IKEffector& FullBodyIK::GetEffector(FullBodyEffector e) {
+IKEffector& FullBodySolver::GetEffector(FullBodyEffector e) {
     switch (e) {
         case FullBodyEffector::LeftHand: return leftHand;
         case FullBodyEffector::RightHand: return rightHand;
@@ -54,9 +54,9 @@ IKEffector& FullBodyIK::GetEffector(FullBodyEffector e) {
     }
 }
 
-void FullBodyIK::OnCreate() { FindBones(); }
+void FullBodySolver::OnCreate() { FindBones(); }
 
-void FullBodyIK::FindBones() {
+void FullBodySolver::FindBones() {
     Transform* r = Root();
     for (size_t i = 0; i < _bones.size(); ++i) _bones[i] = FindHumanBone(*r, static_cast<HumanBone>(i));
     _ready = true;
@@ -79,7 +79,7 @@ bool Active(const IKEffector& e) {
 }
 }  // namespace
 
-void FullBodyIK::SolveLeg(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone foot, const Vector3& animPos,
+void FullBodySolver::SolveLeg(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone foot, const Vector3& animPos,
                           const Quaternion& animRot, bool bodyMoved) {
     if (!bodyMoved && !Active(e)) return;
     Transform* f = Bone(foot);
@@ -88,7 +88,7 @@ void FullBodyIK::SolveLeg(IKEffector& e, HumanBone upper, HumanBone lower, Human
     f->SetRotation(Slerp(animRot, e.rotation, Clamp01(e.rotationWeight)));
 }
 
-void FullBodyIK::SolveArm(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone hand) {
+void FullBodySolver::SolveArm(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone hand) {
     if (!Active(e)) return;
     Transform* h = Bone(hand);
     const Quaternion animRot = h->Rotation();
@@ -97,7 +97,7 @@ void FullBodyIK::SolveArm(IKEffector& e, HumanBone upper, HumanBone lower, Human
     h->SetRotation(Slerp(animRot, e.rotation, Clamp01(e.rotationWeight)));
 }
 
-void FullBodyIK::SolveNow() {
+void FullBodySolver::SolveNow() {
     if (!_ready) return;
     for (IKEffector* e : {&body, &leftHand, &rightHand, &leftFoot, &rightFoot}) ReadGoal(*e);
     OnPreSolve.Raise();

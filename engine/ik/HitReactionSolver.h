@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/ik/FullBodyIK.h"
+#include "engine/ik/FullBodySolver.h"
 
 namespace eng {
 
@@ -24,13 +24,13 @@ struct Serde<HitPoint> {
     static void Copy(const HitPoint& s, HitPoint& d, CopyContext& ctx);
 };
 
-class HitReaction : public Component {
-    ENG_COMPONENT(HitReaction, Component)
+class HitReactionSolver : public Component {
+    ENG_COMPONENT(HitReactionSolver, Component)
 public:
-    static void Describe(Schema<HitReaction>& s);
+    static void Describe(Schema<HitReactionSolver>& s);
 
     // Settings
-    Ref<FullBodyIK> ik;
+    Ref<FullBodySolver> ik;
     std::vector<HitPoint> hitPoints;
     float length = 0.3f;       // seconds of one reaction
     float offsetScale = 0.1f;  // metres per unit force at the peak
@@ -58,7 +58,7 @@ private:
     };
     float Curve(const Active& a) const;
     std::array<Active, kMaxActive> _active{};
-    Ref<FullBodyIK> _hooked;
+    Ref<FullBodySolver> _hooked;
 };
 
 }  // namespace eng

@@ -7,10 +7,10 @@
 
 namespace eng {
 
-class AimIK : public IKSolver {
-    ENG_COMPONENT(AimIK, IKSolver)
+class AimSolver : public IKSolver {
+    ENG_COMPONENT(AimSolver, IKSolver)
 public:
-    static void Describe(Schema<AimIK>& s);
+    static void Describe(Schema<AimSolver>& s);
 
     // Settings
     std::vector<Ref<Transform>> bones;  // root of the chain first

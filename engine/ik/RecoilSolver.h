@@ -1,17 +1,17 @@
 #pragma once
 // Weapon kick on a full-body solver: each shot pushes the hand (and a little the body) back
 // along the aim and the push decays to nothing over `duration`.
-#include "engine/ik/FullBodyIK.h"
+#include "engine/ik/FullBodySolver.h"
 
 namespace eng {
 
-class Recoil : public Component {
-    ENG_COMPONENT(Recoil, Component)
+class RecoilSolver : public Component {
+    ENG_COMPONENT(RecoilSolver, Component)
 public:
-    static void Describe(Schema<Recoil>& s);
+    static void Describe(Schema<RecoilSolver>& s);
 
     // Settings
-    Ref<FullBodyIK> ik;
+    Ref<FullBodySolver> ik;
     Ref<Transform> aimSpace;  // offsets are in its axes (a weapon's aim); default the character root
     FullBodyEffector effector = FullBodyEffector::RightHand;
     Vector3 handOffset{0, 0.03f, -0.12f};  // per unit magnitude
@@ -29,7 +29,7 @@ protected:
 
 private:
     void Modify();
-    Ref<FullBodyIK> _hooked;
+    Ref<FullBodySolver> _hooked;
     double _fireTime = -1e9;
     float _startAmount = 0;
 };

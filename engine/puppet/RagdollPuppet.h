@@ -69,10 +69,10 @@ struct Muscle {
     Transform* BodyTransform() const;
 };
 
-class PuppetMaster : public Component {
-    ENG_COMPONENT(PuppetMaster, Component)
+class RagdollPuppet : public Component {
+    ENG_COMPONENT(RagdollPuppet, Component)
 public:
-    static void Describe(Schema<PuppetMaster>& s);
+    static void Describe(Schema<RagdollPuppet>& s);
 
     // Settings
     Ref<Transform> targetRoot;  // the animated character (parent of "Hips"); found beside the puppet when empty

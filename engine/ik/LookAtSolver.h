@@ -6,10 +6,10 @@
 
 namespace eng {
 
-class LookAtIK : public IKSolver {
-    ENG_COMPONENT(LookAtIK, IKSolver)
+class LookAtSolver : public IKSolver {
+    ENG_COMPONENT(LookAtSolver, IKSolver)
 public:
-    static void Describe(Schema<LookAtIK>& s);
+    static void Describe(Schema<LookAtSolver>& s);
 
     // Settings
     Ref<Transform> head;

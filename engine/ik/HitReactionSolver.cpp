@@ -1,4 +1,4 @@
-#include "engine/ik/HitReaction.h"
+#include "engine/ik/HitReactionSolver.h"
 
 #include "engine/core/Time.h"
 
@@ -34,33 +34,33 @@ void Serde<HitPoint>::Copy(const HitPoint& s, HitPoint& d, CopyContext& ctx) {
     d.boneWeight = s.boneWeight;
 }
 
-void HitReaction::Describe(Schema<HitReaction>& s) {
-    s.Field("ik", &HitReaction::ik, "the full-body solver that flinches")
-        .Field("hitPoints", &HitReaction::hitPoints, "collider to effector and bone map")
-        .Field("length", &HitReaction::length, "seconds of one reaction")
-        .Field("offsetScale", &HitReaction::offsetScale, "effector offset per unit force at the peak, metres")
-        .Field("maxOffset", &HitReaction::maxOffset, "cap of one reaction's offset, metres")
-        .Field("boneAngle", &HitReaction::boneAngle, "bone turn per unit force at the peak, degrees")
-        .Field("maxAngle", &HitReaction::maxAngle, "cap of one reaction's turn, degrees");
+void HitReactionSolver::Describe(Schema<HitReactionSolver>& s) {
+    s.Field("ik", &HitReactionSolver::ik, "the full-body solver that flinches")
+        .Field("hitPoints", &HitReactionSolver::hitPoints, "collider to effector and bone map")
+        .Field("length", &HitReactionSolver::length, "seconds of one reaction")
+        .Field("offsetScale", &HitReactionSolver::offsetScale, "effector offset per unit force at the peak, metres")
+        .Field("maxOffset", &HitReactionSolver::maxOffset, "cap of one reaction's offset, metres")
+        .Field("boneAngle", &HitReactionSolver::boneAngle, "bone turn per unit force at the peak, degrees")
+        .Field("maxAngle", &HitReactionSolver::maxAngle, "cap of one reaction's turn, degrees");
 }
 
-void HitReaction::OnEnable() {
-    if (FullBodyIK* f = ik.Get()) {
-        f->OnPreSolve.Add(this, &HitReaction::Modify);
-        f->OnPostSolve.Add(this, &HitReaction::AfterSolve);
+void HitReactionSolver::OnEnable() {
+    if (FullBodySolver* f = ik.Get()) {
+        f->OnPreSolve.Add(this, &HitReactionSolver::Modify);
+        f->OnPostSolve.Add(this, &HitReactionSolver::AfterSolve);
         _hooked = f;
     }
 }
 
-void HitReaction::OnDisable() {
-    if (FullBodyIK* f = _hooked.Get()) {
-        f->OnPreSolve.Remove(this, &HitReaction::Modify);
-        f->OnPostSolve.Remove(this, &HitReaction::AfterSolve);
+void HitReactionSolver::OnDisable() {
+    if (FullBodySolver* f = _hooked.Get()) {
+        f->OnPreSolve.Remove(this, &HitReactionSolver::Modify);
+        f->OnPostSolve.Remove(this, &HitReactionSolver::AfterSolve);
     }
     _hooked = nullptr;
 }
 
-bool HitReaction::Hit(const Component* collider, const Vector3& force, const Vector3& point) {
+bool HitReactionSolver::Hit(const Component* collider, const Vector3& force, const Vector3& point) {
     if (!collider) return false;
     int index = -1;
     for (size_t i = 0; i < hitPoints.size(); ++i)
@@ -82,21 +82,21 @@ bool HitReaction::Hit(const Component* collider, const Vector3& force, const Vec
     return true;
 }
 
-float HitReaction::Curve(const Active& a) const {
+float HitReactionSolver::Curve(const Active& a) const {
     if (a.point < 0 || length <= 0) return 0;
     float t = static_cast<float>(Time::GameTime() - a.start) / length;
     if (t < 0 || t >= 1) return 0;
     return std::sin(t * math::PI);  // up and back down
 }
 
-bool HitReaction::InProgress() const {
+bool HitReactionSolver::InProgress() const {
     for (const Active& a : _active)
         if (Curve(a) > 0) return true;
     return false;
 }
 
-void HitReaction::Modify() {
-    FullBodyIK* f = _hooked.Get();
+void HitReactionSolver::Modify() {
+    FullBodySolver* f = _hooked.Get();
     if (!f) return;
     for (const Active& a : _active) {
         float c = Curve(a);
@@ -107,7 +107,7 @@ void HitReaction::Modify() {
     }
 }
 
-void HitReaction::AfterSolve() {
+void HitReactionSolver::AfterSolve() {
     for (const Active& a : _active) {
         float c = Curve(a);
         if (c <= 0 || a.point >= static_cast<int>(hitPoints.size())) continue;

@@ -37,10 +37,10 @@ struct Serde<IKEffector> {
     static void Copy(const IKEffector& s, IKEffector& d, CopyContext& ctx);
 };
 
-class FullBodyIK : public IKSolver {
-    ENG_COMPONENT(FullBodyIK, IKSolver)
+class FullBodySolver : public IKSolver {
+    ENG_COMPONENT(FullBodySolver, IKSolver)
 public:
-    static void Describe(Schema<FullBodyIK>& s);
+    static void Describe(Schema<FullBodySolver>& s);
 
     // Settings
     Ref<Transform> root;  // character root; bones are found under it by name

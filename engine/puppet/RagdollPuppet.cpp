@@ -1,4 +1,4 @@
-#include "engine/puppet/PuppetMaster.h"
+#include "engine/puppet/RagdollPuppet.h"
 
 #include <algorithm>
 
@@ -28,49 +28,49 @@ Transform* Muscle::BodyTransform() const {
     return b ? &b->transform() : nullptr;
 }
 
-void PuppetMaster::Describe(Schema<PuppetMaster>& s) {
-    s.Field("targetRoot", &PuppetMaster::targetRoot, "the animated character, parent of \"Hips\" (found beside the puppet when empty)")
-        .Field("mode", &PuppetMaster::mode, "starting mode: Active, Kinematic or Disabled")
-        .Field("pinWeight", &PuppetMaster::pinWeight, "0..1 pull of the bodies toward the animated pose")
-        .Field("muscleWeight", &PuppetMaster::muscleWeight, "0..1 strength of the joint drives")
-        .Field("mappingWeight", &PuppetMaster::mappingWeight, "0..1 how much the rig shows the bodies")
-        .Field("muscleSpring", &PuppetMaster::muscleSpring, "joint drive per kilogram")
-        .Field("muscleDamper", &PuppetMaster::muscleDamper, "joint damping per kilogram")
-        .Field("pinPow", &PuppetMaster::pinPow, "shape of the pin below full weight")
-        .Field("pinDistanceFalloff", &PuppetMaster::pinDistanceFalloff, "the pin weakens with distance from the pose")
-        .Field("maxForce", &PuppetMaster::maxForce, "drive torque cap per kilogram")
-        .Field("blendTime", &PuppetMaster::blendTime, "seconds of the mapping blend on mode changes")
-        .Field("totalMass", &PuppetMaster::totalMass, "kilograms, spread over the bodies")
-        .Field("layer", &PuppetMaster::layer, "layer of the bodies")
-        .Field("deadMuscleWeight", &PuppetMaster::deadMuscleWeight, "muscle weight while dead or frozen")
-        .Field("deadMuscleDamper", &PuppetMaster::deadMuscleDamper, "damper while dead or frozen")
-        .Field("freezeDelay", &PuppetMaster::freezeDelay, "least limp seconds before a frozen puppet stiffens")
-        .Field("freezeSpeed", &PuppetMaster::freezeSpeed, "body speed under which a frozen puppet stiffens")
-        .Op("Kill", &PuppetMaster::Kill)
-        .Op("Freeze", &PuppetMaster::Freeze)
-        .Op("Resurrect", &PuppetMaster::Resurrect);
+void RagdollPuppet::Describe(Schema<RagdollPuppet>& s) {
+    s.Field("targetRoot", &RagdollPuppet::targetRoot, "the animated character, parent of \"Hips\" (found beside the puppet when empty)")
+        .Field("mode", &RagdollPuppet::mode, "starting mode: Active, Kinematic or Disabled")
+        .Field("pinWeight", &RagdollPuppet::pinWeight, "0..1 pull of the bodies toward the animated pose")
+        .Field("muscleWeight", &RagdollPuppet::muscleWeight, "0..1 strength of the joint drives")
+        .Field("mappingWeight", &RagdollPuppet::mappingWeight, "0..1 how much the rig shows the bodies")
+        .Field("muscleSpring", &RagdollPuppet::muscleSpring, "joint drive per kilogram")
+        .Field("muscleDamper", &RagdollPuppet::muscleDamper, "joint damping per kilogram")
+        .Field("pinPow", &RagdollPuppet::pinPow, "shape of the pin below full weight")
+        .Field("pinDistanceFalloff", &RagdollPuppet::pinDistanceFalloff, "the pin weakens with distance from the pose")
+        .Field("maxForce", &RagdollPuppet::maxForce, "drive torque cap per kilogram")
+        .Field("blendTime", &RagdollPuppet::blendTime, "seconds of the mapping blend on mode changes")
+        .Field("totalMass", &RagdollPuppet::totalMass, "kilograms, spread over the bodies")
+        .Field("layer", &RagdollPuppet::layer, "layer of the bodies")
+        .Field("deadMuscleWeight", &RagdollPuppet::deadMuscleWeight, "muscle weight while dead or frozen")
+        .Field("deadMuscleDamper", &RagdollPuppet::deadMuscleDamper, "damper while dead or frozen")
+        .Field("freezeDelay", &RagdollPuppet::freezeDelay, "least limp seconds before a frozen puppet stiffens")
+        .Field("freezeSpeed", &RagdollPuppet::freezeSpeed, "body speed under which a frozen puppet stiffens")
+        .Op("Kill", &RagdollPuppet::Kill)
+        .Op("Freeze", &RagdollPuppet::Freeze)
+        .Op("Resurrect", &RagdollPuppet::Resurrect);
 }
 
-void PuppetMaster::OnCreate() {
+void RagdollPuppet::OnCreate() {
     _mode = mode;
     InitiatePuppet();
 }
 
-void PuppetMaster::OnEnable() { puppet_detail::Register(this); }
-void PuppetMaster::OnDisable() { puppet_detail::Unregister(this); }
-void PuppetMaster::OnDestroy() {
+void RagdollPuppet::OnEnable() { puppet_detail::Register(this); }
+void RagdollPuppet::OnDisable() { puppet_detail::Unregister(this); }
+void RagdollPuppet::OnDestroy() {
     _behaviours.clear();
     _activeBehaviour = nullptr;
 }
 
-Transform* PuppetMaster::FindTargetRoot() const {
+Transform* RagdollPuppet::FindTargetRoot() const {
     if (Transform* t = targetRoot.Get()) return t;
     Transform* scope = transform().Parent() ? transform().Parent() : &transform();
     Transform* hips = scope->FindDeep("Hips");
     return hips ? hips->Parent() : nullptr;
 }
 
-void PuppetMaster::InitiatePuppet() {
+void RagdollPuppet::InitiatePuppet() {
     if (_initiated) return;
     Transform* root = FindTargetRoot();
     if (!root) return;
@@ -94,7 +94,7 @@ void PuppetMaster::InitiatePuppet() {
     SetMode(start);
 }
 
-void PuppetMaster::SwitchToBehaviour(PuppetBehaviour* b) {
+void RagdollPuppet::SwitchToBehaviour(PuppetBehaviour* b) {
     if (b == _activeBehaviour) return;
     if (PuppetBehaviour* old = _activeBehaviour) {
         old->_active = false;
@@ -109,12 +109,12 @@ void PuppetMaster::SwitchToBehaviour(PuppetBehaviour* b) {
     }
 }
 
-bool PuppetMaster::IsBlending() const {
+bool RagdollPuppet::IsBlending() const {
     const float goal = _mode == PuppetMode::Disabled ? 0.0f : 1.0f;
     return _mappingBlend != goal;
 }
 
-void PuppetMaster::SetMode(PuppetMode m) {
+void RagdollPuppet::SetMode(PuppetMode m) {
     mode = m;
     if (m == _mode || !_initiated) {
         _mode = m;
@@ -145,7 +145,7 @@ void PuppetMaster::SetMode(PuppetMode m) {
     OnModeChanged.Raise(m);
 }
 
-void PuppetMaster::SetState(PuppetState s) {
+void RagdollPuppet::SetState(PuppetState s) {
     if (s == _state) return;
     _state = s;
     _stateTimer = 0;
@@ -160,7 +160,7 @@ void PuppetMaster::SetState(PuppetState s) {
     OnStateChanged.Raise(s);
 }
 
-void PuppetMaster::Teleport(const Vector3& position, const Quaternion& rotation, bool moveToTarget) {
+void RagdollPuppet::Teleport(const Vector3& position, const Quaternion& rotation, bool moveToTarget) {
     Transform* root = targetRoot.Get();
     if (!root) return;
     const Vector3 oldPos = root->Position();
@@ -188,19 +188,19 @@ void PuppetMaster::Teleport(const Vector3& position, const Quaternion& rotation,
     }
 }
 
-int PuppetMaster::MuscleIndex(const Rigidbody* body) const {
+int RagdollPuppet::MuscleIndex(const Rigidbody* body) const {
     for (size_t i = 0; i < _muscles.size(); ++i)
         if (body && _muscles[i].body.Get() == body) return static_cast<int>(i);
     return -1;
 }
 
-int PuppetMaster::MuscleIndex(const Transform* bone) const {
+int RagdollPuppet::MuscleIndex(const Transform* bone) const {
     for (size_t i = 0; i < _muscles.size(); ++i)
         if (bone && _muscles[i].target.Get() == bone) return static_cast<int>(i);
     return -1;
 }
 
-void PuppetMaster::ReconnectMuscle(int index) {
+void RagdollPuppet::ReconnectMuscle(int index) {
     if (index < 0 || index >= static_cast<int>(_muscles.size())) return;
     Muscle& m = _muscles[static_cast<size_t>(index)];
     m.pinWeightMlp = m.muscleWeightMlp = m.mappingWeightMlp = m.muscleDamperMlp = m.maxForceMlp = 1;
@@ -208,18 +208,18 @@ void PuppetMaster::ReconnectMuscle(int index) {
         if (eng::IsAlive(b)) b->OnMuscleReconnected(m);
 }
 
-float PuppetMaster::MaxBodySpeed() const {
+float RagdollPuppet::MaxBodySpeed() const {
     float v = 0;
     for (const Muscle& m : _muscles)
         if (Rigidbody* b = m.body.Get()) v = std::max(v, Magnitude(b->Velocity()));
     return v;
 }
 
-void PuppetMaster::MuscleCollision(int muscle, const Collision& c) {
+void RagdollPuppet::MuscleCollision(int muscle, const Collision& c) {
     if (_activeBehaviour && eng::IsAlive(_activeBehaviour)) _activeBehaviour->OnMuscleCollision(muscle, c);
 }
 
-void PuppetMaster::SampleTargets(float dt, bool velocities) {
+void RagdollPuppet::SampleTargets(float dt, bool velocities) {
     for (Muscle& m : _muscles) {
         Transform* bone = m.target.Get();
         if (!bone) continue;
@@ -237,7 +237,7 @@ void PuppetMaster::SampleTargets(float dt, bool velocities) {
     }
 }
 
-void PuppetMaster::MatchBodiesToTargets() {
+void RagdollPuppet::MatchBodiesToTargets() {
     for (Muscle& m : _muscles) {
         Rigidbody* b = m.body.Get();
         if (!b) continue;
@@ -249,12 +249,12 @@ void PuppetMaster::MatchBodiesToTargets() {
     }
 }
 
-void PuppetMaster::SetBodiesKinematic(bool kinematic) {
+void RagdollPuppet::SetBodiesKinematic(bool kinematic) {
     for (Muscle& m : _muscles)
         if (Rigidbody* b = m.body.Get()) b->SetKinematic(kinematic);
 }
 
-void PuppetMaster::SetBodiesActive(bool active) {
+void RagdollPuppet::SetBodiesActive(bool active) {
     if (!_container || _bodiesActive == active) return;
     _bodiesActive = active;
     _container->SetActive(active);
@@ -268,7 +268,7 @@ void PuppetMaster::SetBodiesActive(bool active) {
     }
 }
 
-void PuppetMaster::PhysicsStep(float dt) {
+void RagdollPuppet::PhysicsStep(float dt) {
     if (!_initiated) return;
     if (PuppetBehaviour* b = _activeBehaviour) {
         if (b->forceActive && _mode != PuppetMode::Active) SetMode(PuppetMode::Active);
@@ -283,7 +283,7 @@ void PuppetMaster::PhysicsStep(float dt) {
     DriveMuscles(dt);
 }
 
-void PuppetMaster::DriveMuscles(float dt) {
+void RagdollPuppet::DriveMuscles(float dt) {
     if (!_bodiesActive || _frozenStiff || dt <= 0) return;
     if (_mode == PuppetMode::Kinematic) {
         for (Muscle& m : _muscles)
@@ -327,7 +327,7 @@ void PuppetMaster::DriveMuscles(float dt) {
     }
 }
 
-void PuppetMaster::FrameStep(float dt) {
+void RagdollPuppet::FrameStep(float dt) {
     if (!_initiated) InitiatePuppet();
     if (!_initiated) return;
     if (_activeBehaviour) _activeBehaviour->OnBehaviourAfterFrame(dt);
@@ -339,7 +339,7 @@ void PuppetMaster::FrameStep(float dt) {
     OnPoseWritten.Raise();
 }
 
-void PuppetMaster::WritePose() {
+void RagdollPuppet::WritePose() {
     for (Muscle& m : _muscles) {
         Transform* bone = m.target.Get();
         Transform* body = m.BodyTransform();
@@ -352,7 +352,7 @@ void PuppetMaster::WritePose() {
     }
 }
 
-void PuppetMaster::RestoreAnimatedPose() {
+void RagdollPuppet::RestoreAnimatedPose() {
     if (!_wrote) return;
     _wrote = false;
     for (Muscle& m : _muscles) {

@@ -1,21 +1,21 @@
-#include "engine/ik/LookAtIK.h"
+#include "engine/ik/LookAtSolver.h"
 
 #include "engine/ik/IkMath.h"
 
 namespace eng {
 
-void LookAtIK::Describe(Schema<LookAtIK>& s) {
-    s.Field("head", &LookAtIK::head, "head bone")
-        .Field("headAxis", &LookAtIK::headAxis, "local axis the head looks along")
-        .Field("spine", &LookAtIK::spine, "spine bones, lowest first")
-        .Field("target", &LookAtIK::target, "target transform; overrides ikPosition")
-        .Field("ikPosition", &LookAtIK::ikPosition, "point to look at")
-        .Field("positionWeight", &LookAtIK::positionWeight, "0..1 master weight")
-        .Field("bodyWeight", &LookAtIK::bodyWeight, "0..1 share of the turn taken by the spine")
-        .Field("headWeight", &LookAtIK::headWeight, "0..1 share of the rest taken by the head");
+void LookAtSolver::Describe(Schema<LookAtSolver>& s) {
+    s.Field("head", &LookAtSolver::head, "head bone")
+        .Field("headAxis", &LookAtSolver::headAxis, "local axis the head looks along")
+        .Field("spine", &LookAtSolver::spine, "spine bones, lowest first")
+        .Field("target", &LookAtSolver::target, "target transform; overrides ikPosition")
+        .Field("ikPosition", &LookAtSolver::ikPosition, "point to look at")
+        .Field("positionWeight", &LookAtSolver::positionWeight, "0..1 master weight")
+        .Field("bodyWeight", &LookAtSolver::bodyWeight, "0..1 share of the turn taken by the spine")
+        .Field("headWeight", &LookAtSolver::headWeight, "0..1 share of the rest taken by the head");
 }
 
-void LookAtIK::SolveNow() {
+void LookAtSolver::SolveNow() {
     Transform* h = head.Get();
     if (!h || positionWeight <= 0) return;
     if (Transform* t = target.Get()) ikPosition = t->Position();

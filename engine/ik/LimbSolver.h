@@ -5,10 +5,10 @@
 
 namespace eng {
 
-class LimbIK : public IKSolver {
-    ENG_COMPONENT(LimbIK, IKSolver)
+class LimbSolver : public IKSolver {
+    ENG_COMPONENT(LimbSolver, IKSolver)
 public:
-    static void Describe(Schema<LimbIK>& s);
+    static void Describe(Schema<LimbSolver>& s);
 
     // Settings
     Ref<Transform> bone1;  // upper arm or thigh

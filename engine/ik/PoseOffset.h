@@ -1,16 +1,16 @@
 #pragma once
 // A fixed pose offset on a full-body solver (the weapon hand's hold), scaled by a weight.
-#include "engine/ik/FullBodyIK.h"
+#include "engine/ik/FullBodySolver.h"
 
 namespace eng {
 
-class OffsetPose : public Component {
-    ENG_COMPONENT(OffsetPose, Component)
+class PoseOffset : public Component {
+    ENG_COMPONENT(PoseOffset, Component)
 public:
-    static void Describe(Schema<OffsetPose>& s);
+    static void Describe(Schema<PoseOffset>& s);
 
     // Settings
-    Ref<FullBodyIK> ik;
+    Ref<FullBodySolver> ik;
     float weight = 1;
     FullBodyEffector effector = FullBodyEffector::RightHand;
     Vector3 offset{0, 0, 0};  // in the character root's axes
@@ -21,7 +21,7 @@ protected:
 
 private:
     void Modify();
-    Ref<FullBodyIK> _hooked;
+    Ref<FullBodySolver> _hooked;
 };
 
 }  // namespace eng

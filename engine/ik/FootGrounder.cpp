@@ -1,33 +1,33 @@
-#include "engine/ik/Grounder.h"
+#include "engine/ik/FootGrounder.h"
 
 #include "engine/core/Time.h"
 
 namespace eng {
 
-void Grounder::Describe(Schema<Grounder>& s) {
-    s.Field("ik", &Grounder::ik, "the full-body solver whose feet and body are grounded")
-        .Field("layers", &Grounder::layers, "layer mask of the ground rays")
-        .Field("weight", &Grounder::weight, "0..1 master weight")
-        .Field("maxStep", &Grounder::maxStep, "highest step up or down followed, metres")
-        .Field("heightOffset", &Grounder::heightOffset, "feet height above the ground")
-        .Field("footSpeed", &Grounder::footSpeed, "how fast foot heights follow (per second; 0: at once)")
-        .Field("pelvisSpeed", &Grounder::pelvisSpeed, "how fast the pelvis follows (per second; 0: at once)");
+void FootGrounder::Describe(Schema<FootGrounder>& s) {
+    s.Field("ik", &FootGrounder::ik, "the full-body solver whose feet and body are grounded")
+        .Field("layers", &FootGrounder::layers, "layer mask of the ground rays")
+        .Field("weight", &FootGrounder::weight, "0..1 master weight")
+        .Field("maxStep", &FootGrounder::maxStep, "highest step up or down followed, metres")
+        .Field("heightOffset", &FootGrounder::heightOffset, "feet height above the ground")
+        .Field("footSpeed", &FootGrounder::footSpeed, "how fast foot heights follow (per second; 0: at once)")
+        .Field("pelvisSpeed", &FootGrounder::pelvisSpeed, "how fast the pelvis follows (per second; 0: at once)");
 }
 
-void Grounder::OnEnable() {
+void FootGrounder::OnEnable() {
     _first = true;
-    if (FullBodyIK* f = ik.Get()) {
-        f->OnPreSolve.Add(this, &Grounder::Modify);
+    if (FullBodySolver* f = ik.Get()) {
+        f->OnPreSolve.Add(this, &FootGrounder::Modify);
         _hooked = f;
     }
 }
 
-void Grounder::OnDisable() {
-    if (FullBodyIK* f = _hooked.Get()) f->OnPreSolve.Remove(this, &Grounder::Modify);
+void FootGrounder::OnDisable() {
+    if (FullBodySolver* f = _hooked.Get()) f->OnPreSolve.Remove(this, &FootGrounder::Modify);
     _hooked = nullptr;
 }
 
-float Grounder::Probe(const Vector3& foot, const Vector3& rootPos, const Vector3& up) const {
+float FootGrounder::Probe(const Vector3& foot, const Vector3& rootPos, const Vector3& up) const {
     const GroundQuery& q = query ? query : DefaultGroundQuery();
     if (!q) return 0;
     // From above the foot's place on the root's ground plane, down through the step range.
@@ -37,8 +37,8 @@ float Grounder::Probe(const Vector3& foot, const Vector3& rootPos, const Vector3
     return Clamp(Dot(hit.point - rootPos, up), -maxStep, maxStep) + heightOffset;
 }
 
-void Grounder::Modify() {
-    FullBodyIK* f = _hooked.Get();
+void FootGrounder::Modify() {
+    FullBodySolver* f = _hooked.Get();
     if (!f || !f->Ready() || weight <= 0) return;
     Transform* root = f->Root();
     const Vector3 up = root->Up();
