@@ -14,9 +14,14 @@ namespace {
 std::vector<eng::Rigidbody*> g_bodies;
 }
 
+eng::Rigidbody* GlobalFreezer::MoverBody() const {
+    CharacterPuppet* p = _characterPuppet.Get();
+    return p ? p->R.Get() : nullptr;
+}
+
 void GlobalFreezer::Describe(eng::Schema<GlobalFreezer>& s) {
-    s.Field("_characterPuppetBody", &GlobalFreezer::_characterPuppetBody,
-            "the player's mover body, left dynamic while the world is frozen")
+    s.Field("_characterPuppet", &GlobalFreezer::_characterPuppet,
+            "the player's mover, whose body stays dynamic while the world is frozen")
         .Field("_characterPuppetMaster", &GlobalFreezer::_characterPuppetMaster, "the player's ragdoll puppet")
         .Op("FreezeShortcut", &GlobalFreezer::FreezeShortcut)
         .Op("Unfreeze", &GlobalFreezer::Unfreeze);
@@ -60,7 +65,7 @@ eng::Task GlobalFreezer::Freeze() {
     }
     OnFreeze.Raise();
     IsFreezed = true;
-    if (eng::Rigidbody* mover = _characterPuppetBody.Get()) mover->SetKinematic(false);
+    if (eng::Rigidbody* mover = MoverBody()) mover->SetKinematic(false);
     if (eng::RagdollPuppet* puppet = _characterPuppetMaster.Get()) puppet->SetMode(eng::PuppetMode::Kinematic);
 
     // The puppet holds still for a moment so its limbs settle around the frozen pose; this runs
@@ -77,6 +82,6 @@ void GlobalFreezer::Unfreeze() {
         puppet->SetMode(eng::PuppetMode::Kinematic);
         puppet->SetMode(eng::PuppetMode::Active);
     }
-    if (eng::Rigidbody* mover = _characterPuppetBody.Get()) mover->SetKinematic(false);
+    if (eng::Rigidbody* mover = MoverBody()) mover->SetKinematic(false);
     OnUnfreeze.Raise();
 }

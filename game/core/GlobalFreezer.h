@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/RagdollPuppet.h"
+#include "game/player/CharacterPuppet.h"
 
 struct RbUnfreezeData {
     bool IsKinematic = false;  // the body's flag when it was recorded
@@ -39,6 +40,9 @@ protected:
     void OnCreate() override;
 
 private:
+    eng::Rigidbody* MoverBody() const;
+
+private:
     struct Record {
         eng::Ref<eng::Rigidbody> body;
         RbUnfreezeData data;
@@ -47,7 +51,7 @@ private:
     static std::vector<Record> _rbDataMap;
 
     // Settings
-    // The player's mover body (its CharacterPuppet's R), kept dynamic while frozen.
-    eng::Ref<eng::Rigidbody> _characterPuppetBody;
+    // The player's mover; only its body R is used, kept dynamic while frozen.
+    eng::Ref<CharacterPuppet> _characterPuppet;
     eng::Ref<eng::RagdollPuppet> _characterPuppetMaster;
 };

@@ -28,14 +28,16 @@ struct Freezer : ::testing::Test {
         tw.engine().AddModule<eng::PhysicsModule>();
         GlobalFreezer::IsFreezed = false;
         tw.LoadSceneText(R"({"objects":[
-            {"id":"mover","name":"Mover","components":[{"type":"Rigidbody"}]},
+            {"id":"mover","name":"Mover","components":[{"type":"Rigidbody"},{"type":"CapsuleCollider"},
+                {"type":"CharacterPuppet"}]},
             {"id":"puppet","name":"Puppet","components":[{"type":"RagdollPuppet"}]},
-            {"name":"Freezer","components":[{"type":"GlobalFreezer","_characterPuppetBody":{"ref":"mover"},
+            {"name":"Freezer","components":[{"type":"GlobalFreezer","_characterPuppet":{"ref":"mover","component":"CharacterPuppet"},
                 "_characterPuppetMaster":{"ref":"puppet"}}]}]})");
         freezer = GlobalFreezer::Instance.Get();
         mover = tw.FindInScene("Mover")->GetComponent<eng::Rigidbody>();
         puppet = tw.FindInScene("Puppet")->GetComponent<eng::RagdollPuppet>();
         ASSERT_TRUE(freezer && mover && puppet);
+        tw.Step();  // the mover finds its body at start
     }
     void TearDown() override { GlobalFreezer::IsFreezed = false; }
 
