@@ -4,7 +4,7 @@
 // parents of a collider. Enabling raises OnActivate, disabling OnDeactivate.
 #include "engine/puppet/BalanceBehaviour.h"
 #include "game/player/CharacterThirdPerson.h"
-#include "game/player/IActivatable.h"
+#include "game/core/IActivatableDeactivatable.h"
 
 class CharacterPuppet : public CharacterThirdPerson, public IActivatableDeactivatable {
     ENG_COMPONENT(CharacterPuppet, CharacterThirdPerson)

@@ -17,7 +17,15 @@
 #include "engine/ik/FullBodySolver.h"
 #include "engine/puppet/RagdollPuppet.h"
 #include "game/core/damage/Health.h"
-#include "game/player/CharacterAnimationStates.h"
+#include "game/player/Airborne.h"
+#include "game/player/CharacterAnimationState.h"
+#include "game/player/ContinuesIdle.h"
+#include "game/player/Death.h"
+#include "game/player/GetUp.h"
+#include "game/player/InteractExternal.h"
+#include "game/player/OnGroundDirectional.h"
+#include "game/player/OnGroundStrafe.h"
+#include "game/player/StepState.h"
 #include "game/player/CharacterThirdPerson.h"
 
 class CustomFallBehaviour;

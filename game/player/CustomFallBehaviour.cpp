@@ -21,26 +21,6 @@ void CustomFallBehaviour::Describe(eng::Schema<CustomFallBehaviour>& s) {
         .Field("onEnd", &CustomFallBehaviour::onEnd, "what the puppet does when the fall ends");
 }
 
-void Fall::Enter() {
-    CustomCharacterAnimation* anim = _owner->_characterAnimation.Get();
-    if (!anim) return;
-    eng::AnimationMixer* m = anim->Mixer.Get();
-    // Made once and reused: entering again allocates nothing.
-    if (!_mixer && m && _owner->_fallMixer)
-        _mixer = dynamic_cast<eng::LinearBlendState*>(m->CreateState(*_owner->_fallMixer));
-    if (m && _mixer) m->Layer(0).Play(_mixer);
-    anim->SetAnimationGrounded(false);
-    if (_mixer)
-        _mixer->OnEnd.Add(this, [anim] {
-            eng::Log::Info("Fall exit");
-            anim->BodyStateMachine.SetState<OnGroundDirectional>();
-        }, anim);
-}
-
-void Fall::Run() {
-    if (_mixer) _mixer->SetParameter(_owner->_fallBlend);
-}
-
 void CustomFallBehaviour::OnInitiate() {
     eng::Log::Info("AddFall");
     SFall = std::make_shared<Fall>(*this);

@@ -8,20 +8,10 @@
 #include "engine/core/Routine.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/puppet/PuppetBehaviour.h"
+#include "game/player/Fall.h"
 
 class CustomCharacterAnimation;
 class CustomFallBehaviour;
-
-class Fall : public eng::fsm::IState {
-public:
-    explicit Fall(CustomFallBehaviour& owner) : _owner(&owner) {}
-    void Enter() override;
-    void Run() override;
-
-private:
-    CustomFallBehaviour* _owner;
-    eng::LinearBlendState* _mixer = nullptr;
-};
 
 class CustomFallBehaviour : public eng::PuppetBehaviour {
     ENG_COMPONENT(CustomFallBehaviour, eng::PuppetBehaviour)
