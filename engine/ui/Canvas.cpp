@@ -101,7 +101,9 @@ void Canvas::RootCanvases(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : EnabledCanvases())
         if (c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable like stable_sort, but without its temporary buffer every frame.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::LayoutAll() {
