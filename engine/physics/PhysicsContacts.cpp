@@ -25,8 +25,11 @@ void ForReceivers(GameObject& o, F&& f) {
 }
 }  // namespace
 
-bool PhysicsWorld::HasReceivers(Collider& c) {
+bool PhysicsWorld::HasReceivers(Collider& c) const {
     ColliderState& cs = *c.State();
+    // Nothing changes components between two checks of one comparison pass.
+    if (cs.receiversPass == _pass) return cs.receivers;
+    cs.receiversPass = _pass;
     GameObject& own = c.gameObject();
     GameObject* body = cs.attached ? &cs.attached->gameObject() : nullptr;
     if (body == &own) body = nullptr;
@@ -69,6 +72,7 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
 }
 
 void PhysicsWorld::ProcessContacts() {
+    ++_pass;
     _prevPairs.swap(_pairs);
     _pairs.clear();
     _staging.clear();
@@ -76,6 +80,7 @@ void PhysicsWorld::ProcessContacts() {
     _exitPairs.clear();
     _events.clear();
 
+    // Gather only which manifolds touch; points are copied once, straight into their pair.
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
@@ -87,48 +92,56 @@ void PhysicsWorld::ProcessContacts() {
         Collider* c0 = ColliderOf(o0, first.m_index0);
         Collider* c1 = ColliderOf(o1, first.m_index1);
         if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
-        if (!c0->Alive() || !c1->Alive()) continue;
-        const bool trigger = c0->State()->trigger || c1->State()->trigger;
+        const ColliderState& s0 = *c0->State();
+        const ColliderState& s1 = *c1->State();
+        const bool trigger = s0.trigger || s1.trigger;
         const float touch = trigger ? kTriggerTouch : kTouch;
-        const bool swap = c0->State()->id > c1->State()->id;
-        Pair p;
-        p.a = swap ? c1 : c0;
-        p.b = swap ? c0 : c1;
-        p.key = (static_cast<uint64_t>(p.a->State()->id) << 32) | p.b->State()->id;
-        p.trigger = trigger;
-        p.active = o0->isActive() || o1->isActive();
+        int k = 0;
+        while (k < np && m->getContactPoint(k).getDistance() >= touch) ++k;
+        if (k == np) continue;
+        if (!c0->Alive() || !c1->Alive()) continue;
+        const bool swap = s0.id > s1.id;
+        const uint64_t key = swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id
+                                  : (static_cast<uint64_t>(s0.id) << 32) | s1.id;
+        _order.emplace_back(key, static_cast<uint32_t>(_staging.size()));
+        _staging.push_back({swap ? c1 : c0, swap ? c0 : c1, i, swap, trigger, o0->isActive() || o1->isActive()});
+    }
+    std::sort(_order.begin(), _order.end());
+    // One entry per pair: manifolds of the same two colliders merge, in manifold order.
+    for (const auto& [key, idx] : _order) {
+        const Touching& t = _staging[idx];
+        Pair* dst;
+        if (!_pairs.empty() && _pairs.back().key == key) {
+            dst = &_pairs.back();
+            dst->active = dst->active || t.active;
+        } else {
+            dst = &_pairs.emplace_back();
+            dst->key = key;
+            dst->a = t.a;
+            dst->b = t.b;
+            dst->trigger = t.trigger;
+            dst->active = t.active;
+        }
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(t.manifold);
+        const int np = m->getNumContacts();
+        const float touch = t.trigger ? kTriggerTouch : kTouch;
+        // Summed per manifold first, as merging adds whole manifolds.
+        Vector3 impulse(0, 0, 0);
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() >= touch) continue;
             // Bullet's normal points from body 1 toward body 0.
             Vector3 n = FromBt(pt.m_normalWorldOnB);
-            if (swap) n = -n;
-            p.impulseOnA += n * pt.getAppliedImpulse();
-            if (p.count < Collision::kMaxContacts) {
-                ContactPoint& cp = p.points[p.count++];
+            if (t.swap) n = -n;
+            impulse += n * pt.getAppliedImpulse();
+            if (dst->count < Collision::kMaxContacts) {
+                PairPoint& cp = dst->points[dst->count++];
                 cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
                 cp.normal = n;
                 cp.separation = pt.getDistance();
-                cp.thisCollider = p.a;
-                cp.otherCollider = p.b;
             }
         }
-        if (p.count == 0) continue;
-        _order.emplace_back(p.key, static_cast<uint32_t>(_staging.size()));
-        _staging.push_back(p);
-    }
-    std::sort(_order.begin(), _order.end());
-    // One entry per pair: manifolds of the same two colliders merge.
-    for (auto& [key, idx] : _order) {
-        const Pair& src = _staging[idx];
-        if (!_pairs.empty() && _pairs.back().key == key) {
-            Pair& dst = _pairs.back();
-            dst.impulseOnA += src.impulseOnA;
-            dst.active = dst.active || src.active;
-            for (int k = 0; k < src.count && dst.count < Collision::kMaxContacts; ++k) dst.points[dst.count++] = src.points[k];
-            continue;
-        }
-        _pairs.push_back(src);
+        dst->impulseOnA += impulse;
     }
 
     // Compare with the previous step, in key order.
@@ -209,12 +222,12 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, b
     col.impulse = flip ? -p.impulseOnA : p.impulseOnA;
     col.contactCount = p.count;
     for (int k = 0; k < p.count; ++k) {
-        ContactPoint cp = p.points[k];
-        if (flip) {
-            cp.normal = -cp.normal;
-            std::swap(cp.thisCollider, cp.otherCollider);
-        }
-        col.contacts[static_cast<size_t>(k)] = cp;
+        ContactPoint& cp = col.contacts[static_cast<size_t>(k)];
+        cp.point = p.points[k].point;
+        cp.normal = flip ? -p.points[k].normal : p.points[k].normal;
+        cp.separation = p.points[k].separation;
+        cp.thisCollider = &self;
+        cp.otherCollider = &other;
     }
     auto call = [&](Component& c) {
         if (!otherRef) return;

@@ -72,6 +72,7 @@ struct ColliderState {
     // last component and count of each object).
     bool receivers = false;
     const void* receiverKey[4] = {nullptr, nullptr, nullptr, nullptr};
+    uint64_t receiversPass = 0;  // the contact pass that last checked
     // Shape pose relative to its body's centre-of-mass frame.
     btTransform local = btTransform::getIdentity();
 };
@@ -89,6 +90,12 @@ struct JointState {
 
 class PhysicsWorld {
 public:
+    // A touching point seen from A's side (the colliders are the pair's).
+    struct PairPoint {
+        Vector3 point{0, 0, 0};
+        Vector3 normal{0, 0, 0};
+        float separation = 0;
+    };
     // Contacts of one step, one entry per collider pair, sorted by key.
     struct Pair {
         uint64_t key = 0;
@@ -98,7 +105,7 @@ public:
         bool active = true;  // false while both sides sleep
         Vector3 impulseOnA{0, 0, 0};
         int count = 0;
-        ContactPoint points[Collision::kMaxContacts];  // from A's side
+        PairPoint points[Collision::kMaxContacts];
     };
 
     enum class EventKind : uint8_t { Enter, Stay, Exit };
@@ -164,7 +171,7 @@ private:
     void Deliver();
     void DeliverSide(Collider& self, Collider& other, const Pair& p, bool flip, EventKind kind);
     Vector3 VelocityOf(const Collider& c) const;
-    static bool HasReceivers(Collider& c);
+    bool HasReceivers(Collider& c) const;
     void ForgetPairsOf(const Collider* c);
     static int Depth(const Transform& t);
 
@@ -184,8 +191,18 @@ private:
     uint64_t _steps = 0;
 
 private:
-    std::vector<Pair> _pairs, _prevPairs, _staging;
-    std::vector<std::pair<uint64_t, uint32_t>> _order;
+    // A touching manifold found while gathering; its points are read once the order is known.
+    struct Touching {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        int manifold = 0;
+        bool swap = false;
+        bool trigger = false;
+        bool active = false;
+    };
+    std::vector<Pair> _pairs, _prevPairs;
+    std::vector<Touching> _staging;
+    std::vector<std::pair<uint64_t, uint32_t>> _order;  // key, index into _staging
     struct PendingEvent {
         EventKind kind;
         uint32_t pairIndex;   // into _pairs (enter, stay) or _exitPairs (exit)
@@ -194,6 +211,7 @@ private:
     std::vector<PendingEvent> _events;
     std::vector<Pair> _exitPairs;
     bool _delivering = false;
+    uint64_t _pass = 0;  // contact passes so far
 };
 
 }  // namespace eng
