@@ -53,9 +53,15 @@ void RaycastPanel::OnClick(eng::Vector2 position) {
     eng::RaycastHit hit;
     if (!eng::Physics::Raycast(ray.origin, ray.direction, hit, _raycastDistance, _layerMask)) return;
     if (!hit.collider) return;
-    // The target type lives with the world's triggers; it is reached by its registered name.
+    // The target type lives with the world's triggers; it is reached by its registered name,
+    // derived targets included.
+    auto isTarget = [](const eng::TypeInfo& type) {
+        for (const eng::TypeInfo* t = &type; t; t = t->base)
+            if (t->name == "RaycastInteractionTarget") return true;
+        return false;
+    };
     for (auto& c : hit.collider->gameObject().Components()) {
-        if (!c->Alive() || c->Type().name != "RaycastInteractionTarget") continue;
+        if (!c->Alive() || !isTarget(c->Type())) continue;
         if (const eng::OpInfo* op = eng::FindOperation(c->Type(), "Activate")) op->call(c.get(), {});
         return;
     }
