@@ -180,13 +180,23 @@ void CustomCharacterAnimation::StartLandingBlend() {
 
 eng::Routine CustomCharacterAnimation::LandingBlend() {
     constexpr float kDuration = 0.6f;
+    eng::FullBodySolver* ik = _fullBodyIK.Get();
+    if (!ik) co_return;
+    // Without a target the body effector's goal is the hips where they were at landing, held in
+    // the character's space: a goal left at its default would drag the hips to the world origin,
+    // and one held in world space would leave them behind a moving body.
+    eng::Transform* hips = ik->Bone(eng::HumanBone::Hips);
+    const bool hold = hips && !ik->body.target;
+    const eng::Vector3 held = hold ? ik->Root()->InverseTransformPoint(hips->Position()) : eng::Vec3Zero;
+    if (hold) ik->body.position = ik->Root()->TransformPoint(held);
+    ik->body.positionWeight = 1;
     float elapsed = 0;
-    if (eng::FullBodySolver* ik = _fullBodyIK.Get()) ik->body.positionWeight = 1;
     while (elapsed < kDuration) {
         co_await eng::WaitNextFrame{};
         elapsed += eng::Time::DeltaTime();
-        eng::FullBodySolver* ik = _fullBodyIK.Get();
+        ik = _fullBodyIK.Get();
         if (!ik) co_return;
+        if (hold) ik->body.position = ik->Root()->TransformPoint(held);
         ik->body.positionWeight = 1 - eng::Clamp01(elapsed / kDuration);
     }
 }

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/animation/AnimationModule.h"
+#include "engine/core/Log.h"
+#include "engine/ik/IkModule.h"
+#include "engine/puppet/PuppetModule.h"
+#include "engine/puppet/RagdollPuppet.h"
+#include "engine/render/RenderModule.h"
+#include "game/player/CustomCharacterAnimation.h"
+#include "game/player/CustomFallBehaviour.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+using eng::Vector3;
+using eng::input::Key;
+
+namespace {
+
+// The template draws its segments.
+bool registered = (testing_support::AddRegistrar(&eng::RegisterRenderComponents), true);
+
+int Count(const std::string& line) {
+    const auto& lines = eng::Log::Captured();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The whole player as the game builds it (template: input, mover, body animation, IK, ragdoll and
+// its behaviours) on a wide flat ground.
+class PlayerBodyTest : public player_test::PlayerFixture {
+protected:
+    PlayerBodyTest() {
+        tw.engine().AddModule<eng::AnimationModule>();
+        tw.engine().AddModule<eng::IkModule>();
+        tw.engine().AddModule<eng::PuppetModule>();
+    }
+
+    void Spawn(float dt = 1.0f / 60.0f) {
+        Ground(400);
+        player = tw.world().Instantiate(tw.world().LoadTemplate("templates/Player.json"));
+        balance = player->GetComponentInChildren<eng::BalanceBehaviour>(true);
+        fall = player->GetComponentInChildren<CustomFallBehaviour>(true);
+        mover = player->GetComponentInChildren<CharacterPuppet>(true);
+        puppet = player->GetComponentInChildren<eng::RagdollPuppet>(true);
+        anim = player->GetComponentInChildren<CustomCharacterAnimation>(true);
+        ik = player->GetComponentInChildren<eng::FullBodySolver>(true);
+        input = player->GetComponent<UserControlThirdPerson>();
+        tw.StepSeconds(0.5f, dt);
+        rb = mover->R.Get();
+    }
+    template <class S>
+    bool In() const {
+        return anim->BodyStateMachine.IsInState<S>();
+    }
+    float HipsFromPose() const {
+        const eng::Muscle& h = puppet->Muscles()[0];
+        return eng::Distance(h.body->transform().Position(), h.targetPosition);
+    }
+
+    eng::GameObject* player = nullptr;
+    eng::BalanceBehaviour* balance = nullptr;
+    CustomFallBehaviour* fall = nullptr;
+    eng::RagdollPuppet* puppet = nullptr;
+    CustomCharacterAnimation* anim = nullptr;
+    eng::FullBodySolver* ik = nullptr;
+};
+
+// A jump on flat ground while running lands on its feet, at any frame rate: the ragdoll keeps its
+// balance, is never frozen by the landing speed, and the body walks on.
+class JumpLandingTest : public PlayerBodyTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(JumpLandingTest, AWalkWithAJumpLandsStanding) {
+    const float dt = 1.0f / GetParam();
+    Spawn(dt);
+    Key(Key::W, true);
+    tw.StepSeconds(1.5f, dt);
+    const float z0 = rb->Position().z;
+    Key(Key::Space, true);
+    tw.StepSeconds(0.1f, dt);
+    Key(Key::Space, false);
+    float top = 0, worstHips = 0;
+    bool leftGround = false;
+    const double end = eng::Time::GameTime() + 5.5;
+    while (eng::Time::GameTime() < end) {
+        tw.Step(1, dt);
+        top = std::max(top, rb->Position().y);
+        leftGround = leftGround || In<Airborne>();
+        worstHips = std::max(worstHips, HipsFromPose());
+        ASSERT_TRUE(balance->IsStanding()) << "t=" << eng::Time::GameTime() << " hips " << HipsFromPose();
+    }
+    Key(Key::W, false);
+    EXPECT_TRUE(leftGround);
+    EXPECT_GT(top, 1.5f);
+    EXPECT_LT(worstHips, balance->knockOutDistance);
+    EXPECT_EQ(puppet->State(), eng::PuppetState::Alive);
+    EXPECT_EQ(Count("Set frozen"), 0);
+    EXPECT_EQ(Count("SetFall"), 0);
+    EXPECT_TRUE(In<OnGroundDirectional>());
+    EXPECT_GT(rb->Position().z - z0, 10.0f);  // still walking after the landing
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, JumpLandingTest, ::testing::Values(60.0f, 30.0f, 144.0f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "Hz"; });
+
+// Landing pins the hips with the body effector at full weight, then hands them back to the
+// animation over 0.6 s; the held goal rides with the character, never at the world origin.
+TEST_F(PlayerBodyTest, TheLandingBlendHoldsTheHipsWithTheBodyThenFadesOut) {
+    Spawn();
+    Key(Key::W, true);
+    tw.StepSeconds(1);
+    Key(Key::Space, true);
+    tw.StepSeconds(0.1f);
+    Key(Key::Space, false);
+    for (int i = 0; i < 600 && !In<Airborne>(); ++i) tw.Step();
+    ASSERT_TRUE(In<Airborne>());
+    for (int i = 0; i < 600 && In<Airborne>(); ++i) tw.Step();
+    ASSERT_TRUE(In<OnGroundDirectional>());
+    const double landed = eng::Time::GameTime();
+    EXPECT_GT(ik->body.positionWeight, 0.9f);
+    float last = ik->body.positionWeight;
+    while (eng::Time::GameTime() < landed + 0.7) {
+        tw.Step();
+        EXPECT_LE(ik->body.positionWeight, last);
+        last = ik->body.positionWeight;
+        if (last > 0) {
+            const eng::Transform* root = ik->Root();
+            EXPECT_LT(eng::Distance(ik->body.position, root->Position()), 1.5f) << "goal left the body";
+        }
+    }
+    EXPECT_EQ(ik->body.positionWeight, 0);
+    EXPECT_LT(eng::Time::GameTime() - landed, 0.7 + 1e-6);
+    Key(Key::W, false);
+}
+
+// The turret's posing state: hooks run on entry, each frame and on exit; the IK is on only while
+// posed and its effectors get back the targets and weights they had at start.
+TEST_F(PlayerBodyTest, InteractExternalRunsItsHooksAndRestoresTheEffectorsOnExit) {
+    Spawn();
+    eng::GameObject* grip = tw.Create("Grip");
+    InteractExternal& s = *anim->SInteractExternal;
+    int enter = 0, run = 0, physicsRun = 0, exit = 0;
+    s.OnEnter += [&] { ++enter; };
+    s.OnRun += [&] { ++run; };
+    s.OnPhysicsRun += [&] { ++physicsRun; };
+    s.OnExit += [&] { ++exit; };
+    const float startWeight = ik->leftHand.positionWeight;
+    ik->SetEnabled(false);
+
+    anim->ContinuesInteractWith();
+    EXPECT_TRUE(In<InteractExternal>());
+    EXPECT_EQ(enter, 1);
+    EXPECT_TRUE(ik->Enabled());
+    anim->SetFBBIKTarget(&grip->transform(), eng::FullBodyEffector::LeftHand, 1, 0.5f);
+    tw.Step(5);
+    EXPECT_EQ(physicsRun, 5);  // the per-frame work is the physics-run hook
+    EXPECT_EQ(run, 0);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(ik->leftHand.target.Get(), &grip->transform());
+
+    anim->SetAndUpdateMovement();
+    EXPECT_EQ(exit, 1);
+    EXPECT_FALSE(ik->Enabled());
+    EXPECT_EQ(Count("ResetFBBIKTargets"), 1);
+    EXPECT_EQ(ik->leftHand.target.Get(), nullptr);
+    EXPECT_EQ(ik->leftHand.positionWeight, startWeight);
+    EXPECT_EQ(ik->leftHand.rotationWeight, 0);
+    EXPECT_TRUE(In<OnGroundDirectional>());
+    tw.Step(3);
+    EXPECT_EQ(physicsRun, 5);
+}
+
+}  // namespace
