@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/core/Asset.h"
@@ -11,6 +13,7 @@
 #include "tests/game/player/PlayerTestSupport.h"
 
 using eng::Vector3;
+using eng::input::Key;
 
 namespace {
 
@@ -182,5 +185,73 @@ TEST_F(BodyAnimationTest, SettingAStateNeverInstalledFails) {
         EXPECT_STREQ(e.what(), "You didn't add the <Fall> state!");
     }
 }
+
+
+// Footsteps come from the walk and run clips' "Step" events, and only the dominant clip sounds.
+class StepSoundTest : public BodyAnimationTest {
+protected:
+    void Spawn() {
+        Ground(400);
+        Build({0, 0.5f, 0});
+        anim->_stepPlayer.runtime += [this] { steps.push_back(eng::Time::GameTime()); };
+        tw.StepSeconds(0.5f);
+    }
+    std::vector<double> steps;
+};
+
+TEST_F(StepSoundTest, StandingStillIsSilentAndFallingIsSilent) {
+    Spawn();
+    tw.StepSeconds(2);
+    EXPECT_TRUE(In<OnGroundDirectional>());
+    EXPECT_TRUE(steps.empty()) << steps.size();
+
+    // A running body that leaves the ground stops stepping while airborne.
+    Key(Key::W, true);
+    tw.StepSeconds(1);
+    ASSERT_FALSE(steps.empty());
+    rb->SetPosition(rb->Position() + Vector3{0, 60, 0});
+    for (int i = 0; i < 60 && !In<Airborne>(); ++i) tw.Step();
+    ASSERT_TRUE(In<Airborne>());
+    const size_t before = steps.size();
+    tw.StepSeconds(1.5f);
+    EXPECT_TRUE(In<Airborne>());
+    EXPECT_EQ(steps.size(), before);
+    Key(Key::W, false);
+}
+
+struct StepCase {
+    const char* name;
+    bool walk, aim;
+    float interval;  // two steps per cycle of the dominant clip
+};
+class StepRateTest : public StepSoundTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepRateTest, MovingStepsAtTheDominantClipsRate) {
+    const StepCase& c = GetParam();
+    Spawn();
+    input->walkByDefault = c.walk;
+    mover->_isAiming = c.aim;
+    mover->OnMoveModeChanged();  // as the aim input does
+    Key(Key::W, true);
+    tw.StepSeconds(1.5f);  // speeding up through the blends: never two clips' steps at once
+    ASSERT_EQ(In<OnGroundStrafe>(), c.aim);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i] - steps[i - 1], 0.25) << "step " << i;
+    steps.clear();
+    tw.StepSeconds(3);
+    Key(Key::W, false);
+    ASSERT_GE(steps.size(), 4u);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_NEAR(steps[i] - steps[i - 1], c.interval, 0.04) << "step " << i;  // one sound per step
+    tw.StepSeconds(2);  // slowing to idle: the steps stop
+    const size_t settled = steps.size();
+    tw.StepSeconds(2);
+    EXPECT_EQ(steps.size(), settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaits, StepRateTest,
+                         ::testing::Values(StepCase{"Walk", true, false, 0.45f}, StepCase{"Run", false, false, 0.33f},
+                                           StepCase{"StrafeWalk", true, true, 0.45f},
+                                           StepCase{"StrafeRun", false, true, 0.33f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -169,4 +169,106 @@ TEST_F(PlayerBodyTest, InteractExternalRunsItsHooksAndRestoresTheEffectorsOnExit
     EXPECT_EQ(physicsRun, 5);
 }
 
+// The fall behaviour's physics step, driven by hand on a still ragdoll: its blend target from the
+// hips' height above ground and vertical speed, the blend rate, and the end of the fall.
+class FallStepTest : public PlayerBodyTest {
+protected:
+    void SpawnFalling() {
+        Spawn();
+        fall->Activate();
+        ASSERT_TRUE(In<Fall>());
+        ASSERT_FALSE(puppet->IsBlending());
+        hips = puppet->Muscles()[0].body.Get();
+    }
+    // One step with the hips put at (x, height, 0) moving up at `rise` m/s.
+    void StepAt(float x, float height, float rise, float dt) {
+        hips->SetPosition({x, height, 0});
+        hips->SetVelocity({0, rise, 0});
+        puppet->PhysicsStep(dt);
+    }
+    eng::Rigidbody* hips = nullptr;
+};
+
+TEST_F(FallStepTest, TheBlendMovesTowardFallingWhenHighOrRisingElseTowardWrithing) {
+    SpawnFalling();
+    struct Case {
+        const char* name;
+        float x, height, rise;
+        float target;
+    } cases[] = {
+        {"high above the ground", 0, 6, 0, 1},
+        {"just above the writhe height", 0, 4.2f, 0, 1},
+        {"just below it", 0, 3.8f, 0, 0},
+        {"nothing below at all", 1000, 1, 0, 1},
+        {"low and rising fast", 0, 1, 3, 1},
+        {"low and rising slowly", 0, 1, 0.5f, 0},
+        {"low and falling fast", 0, 1, -10, 0},
+        {"lying on the ground", 0, 0.2f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fall->_fallBlend = 0.5f;
+        const float timer = fall->timer;
+        StepAt(c.x, c.height, c.rise, 0.1f);
+        EXPECT_NEAR(fall->_fallBlend, c.target > 0.5f ? 0.8f : 0.2f, 1e-4f);  // blendSpeed 3 per second
+        EXPECT_NEAR(fall->timer - timer, 0.1f, 1e-5f);
+    }
+    // The blend stops at its target.
+    fall->_fallBlend = 0.9f;
+    StepAt(0, 6, 0, 0.1f);
+    EXPECT_EQ(fall->_fallBlend, 1);
+    fall->_fallBlend = 0.1f;
+    StepAt(0, 0.2f, 0, 0.1f);
+    EXPECT_EQ(fall->_fallBlend, 0);
+}
+
+TEST_F(FallStepTest, TheFallEndsOnceAfterItsLeastTimeWhenTheRagdollIsSlow) {
+    SpawnFalling();
+    int ends = 0;
+    fall->onEnd.switchToBehaviour.clear();
+    fall->onEnd.calls.runtime += [&] { ++ends; };
+    fall->canEnd = true;
+    struct Case {
+        const char* name;
+        float speed;
+        int endsAfter;
+    } cases[] = {
+        {"slow but too early (0.5 s)", 0, 0},
+        {"slow but too early (1.0 s)", 0, 0},
+        {"old enough but too fast", 1, 0},
+        {"old enough and slow", 0.2f, 1},
+        {"never twice", 0, 1},
+        {"never twice, later", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StepAt(0, 0.2f, c.speed, 0.5f);
+        EXPECT_EQ(ends, c.endsAfter);
+    }
+    EXPECT_TRUE(fall->endTriggered);
+
+    // A fresh activation resets the timer and lets the fall end again; without canEnd it never does.
+    fall->canEnd = false;
+    balance->Activate();
+    fall->Activate();
+    EXPECT_EQ(fall->timer, 0);
+    EXPECT_FALSE(fall->endTriggered);
+    for (int i = 0; i < 8; ++i) StepAt(0, 0.2f, 0, 0.5f);
+    EXPECT_EQ(ends, 1);
+    fall->canEnd = true;
+    StepAt(0, 0.2f, 0, 0.5f);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(FallStepTest, RaycastLayersOfEverythingWarn) {
+    SpawnFalling();
+    const int before = eng::Log::Warnings();
+    StepAt(0, 6, 0, 0.1f);
+    EXPECT_EQ(eng::Log::Warnings(), before);  // the scene's layers are fine
+    fall->raycastLayers = -1;
+    StepAt(0, 6, 0, 0.1f);
+    StepAt(0, 6, 0, 0.1f);
+    EXPECT_GE(eng::Log::Warnings(), before + 1);
+}
+
 }  // namespace
