@@ -91,4 +91,10 @@ GameObject* Build(World& world, std::string_view name, Transform* parent) {
     return root;
 }
 
+Transform* FindBone(Transform& root, RigBone b) {
+    std::string_view name = Bone(b).name;
+    if (root.gameObject().Name() == name) return &root;
+    return root.FindDeep(name);
+}
+
 }  // namespace eng::humanoid

@@ -63,6 +63,9 @@ inline constexpr float kShinLength = 0.42f;
 inline constexpr float kAnkleHeight = 0.06f;  // the foot bone's height above the sole
 inline constexpr float kHipsHeight = 0.94f;   // rest height of the Hips bone above the feet
 
+// The first of root and its descendants named like the bone, or null.
+Transform* FindBone(Transform& root, RigBone b);
+
 // Rest pose of a bone in the character object's space (rotations are identity at rest).
 Vector3 RestModelPosition(RigBone b);
 

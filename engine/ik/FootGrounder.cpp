@@ -43,8 +43,8 @@ void FootGrounder::Modify() {
     Transform* root = f->Root();
     const Vector3 up = root->Up();
     const Vector3 rootPos = root->Position();
-    float l = Probe(f->Bone(HumanBone::LeftFoot)->Position(), rootPos, up);
-    float r = Probe(f->Bone(HumanBone::RightFoot)->Position(), rootPos, up);
+    float l = Probe(f->Bone(RigBone::LeftFoot)->Position(), rootPos, up);
+    float r = Probe(f->Bone(RigBone::RightFoot)->Position(), rootPos, up);
     float p = std::min(l, r);  // the lower foot decides how far the pelvis moves
     const float dt = Time::DeltaTime();
     auto follow = [&](float& v, float goal, float speed) {

@@ -58,12 +58,12 @@ void FullBodySolver::OnCreate() { FindBones(); }
 
 void FullBodySolver::FindBones() {
     Transform* r = Root();
-    for (size_t i = 0; i < _bones.size(); ++i) _bones[i] = FindHumanBone(*r, static_cast<HumanBone>(i));
+    for (size_t i = 0; i < _bones.size(); ++i) _bones[i] = humanoid::FindBone(*r, static_cast<RigBone>(i));
     _ready = true;
-    for (HumanBone b : {HumanBone::Hips, HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand,
-                        HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand,
-                        HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot,
-                        HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot})
+    for (RigBone b : {RigBone::Hips, RigBone::LeftUpperArm, RigBone::LeftLowerArm, RigBone::LeftHand,
+                        RigBone::RightUpperArm, RigBone::RightLowerArm, RigBone::RightHand,
+                        RigBone::LeftUpperLeg, RigBone::LeftLowerLeg, RigBone::LeftFoot,
+                        RigBone::RightUpperLeg, RigBone::RightLowerLeg, RigBone::RightFoot})
         if (!Bone(b)) _ready = false;
 }
 
@@ -79,7 +79,7 @@ bool Active(const IKEffector& e) {
 }
 }  // namespace
 
-void FullBodySolver::SolveLeg(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone foot, const Vector3& animPos,
+void FullBodySolver::SolveLeg(IKEffector& e, RigBone upper, RigBone lower, RigBone foot, const Vector3& animPos,
                           const Quaternion& animRot, bool bodyMoved) {
     if (!bodyMoved && !Active(e)) return;
     Transform* f = Bone(foot);
@@ -88,7 +88,7 @@ void FullBodySolver::SolveLeg(IKEffector& e, HumanBone upper, HumanBone lower, H
     f->SetRotation(Slerp(animRot, e.rotation, Clamp01(e.rotationWeight)));
 }
 
-void FullBodySolver::SolveArm(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone hand) {
+void FullBodySolver::SolveArm(IKEffector& e, RigBone upper, RigBone lower, RigBone hand) {
     if (!Active(e)) return;
     Transform* h = Bone(hand);
     const Quaternion animRot = h->Rotation();
@@ -103,24 +103,24 @@ void FullBodySolver::SolveNow() {
     OnPreSolve.Raise();
 
     // Planted feet: the animated foot poses before the body moves.
-    const Vector3 lfPos = Bone(HumanBone::LeftFoot)->Position();
-    const Quaternion lfRot = Bone(HumanBone::LeftFoot)->Rotation();
-    const Vector3 rfPos = Bone(HumanBone::RightFoot)->Position();
-    const Quaternion rfRot = Bone(HumanBone::RightFoot)->Rotation();
+    const Vector3 lfPos = Bone(RigBone::LeftFoot)->Position();
+    const Quaternion lfRot = Bone(RigBone::LeftFoot)->Rotation();
+    const Vector3 rfPos = Bone(RigBone::RightFoot)->Position();
+    const Quaternion rfRot = Bone(RigBone::RightFoot)->Rotation();
 
     bool bodyMoved = false;
     if (Active(body)) {
-        Transform* hips = Bone(HumanBone::Hips);
+        Transform* hips = Bone(RigBone::Hips);
         Vector3 p = Lerp(hips->Position(), body.position, Clamp01(body.positionWeight)) + body.positionOffset;
         hips->SetPosition(p);
         if (body.rotationWeight > 0) hips->SetRotation(Slerp(hips->Rotation(), body.rotation, Clamp01(body.rotationWeight)));
         bodyMoved = true;
     }
-    SolveLeg(leftFoot, HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot, lfPos, lfRot, bodyMoved);
-    SolveLeg(rightFoot, HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot, rfPos, rfRot,
+    SolveLeg(leftFoot, RigBone::LeftUpperLeg, RigBone::LeftLowerLeg, RigBone::LeftFoot, lfPos, lfRot, bodyMoved);
+    SolveLeg(rightFoot, RigBone::RightUpperLeg, RigBone::RightLowerLeg, RigBone::RightFoot, rfPos, rfRot,
              bodyMoved);
-    SolveArm(leftHand, HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand);
-    SolveArm(rightHand, HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand);
+    SolveArm(leftHand, RigBone::LeftUpperArm, RigBone::LeftLowerArm, RigBone::LeftHand);
+    SolveArm(rightHand, RigBone::RightUpperArm, RigBone::RightLowerArm, RigBone::RightHand);
 
     for (IKEffector* e : {&body, &leftHand, &rightHand, &leftFoot, &rightFoot}) e->positionOffset = Vec3Zero;
     OnPostSolve.Raise();

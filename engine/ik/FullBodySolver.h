@@ -5,7 +5,7 @@
 // Feet stay where the animation put them while the body moves; hands ride along with it.
 #include <array>
 
-#include "engine/ik/HumanoidBones.h"
+#include "engine/animation/HumanoidRig.h"
 #include "engine/ik/IKSolver.h"
 
 namespace eng {
@@ -47,7 +47,7 @@ public:
     IKEffector body, leftHand, rightHand, leftFoot, rightFoot;
 
     IKEffector& GetEffector(FullBodyEffector e);
-    Transform* Bone(HumanBone b) const { return _bones[static_cast<size_t>(b)]; }
+    Transform* Bone(RigBone b) const { return _bones[static_cast<size_t>(b)]; }
     Transform* Root() const { return root.Get() ? root.Get() : &transform(); }
     bool Ready() const { return _ready; }
     // Looks the bones up again (after the rig changed).
@@ -62,10 +62,10 @@ protected:
     void SolveNow() override;
 
 private:
-    void SolveLeg(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone foot, const Vector3& animPos,
+    void SolveLeg(IKEffector& e, RigBone upper, RigBone lower, RigBone foot, const Vector3& animPos,
                   const Quaternion& animRot, bool bodyMoved);
-    void SolveArm(IKEffector& e, HumanBone upper, HumanBone lower, HumanBone hand);
-    std::array<Transform*, static_cast<size_t>(HumanBone::Count)> _bones{};
+    void SolveArm(IKEffector& e, RigBone upper, RigBone lower, RigBone hand);
+    std::array<Transform*, static_cast<size_t>(RigBone::Count)> _bones{};
     bool _ready = false;
 };
 

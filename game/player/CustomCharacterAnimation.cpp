@@ -185,7 +185,7 @@ eng::Routine CustomCharacterAnimation::LandingBlend() {
     // Without a target the body effector's goal is the hips where they were at landing, held in
     // the character's space: a goal left at its default would drag the hips to the world origin,
     // and one held in world space would leave them behind a moving body.
-    eng::Transform* hips = ik->Bone(eng::HumanBone::Hips);
+    eng::Transform* hips = ik->Bone(eng::RigBone::Hips);
     const bool hold = hips && !ik->body.target;
     const eng::Vector3 held = hold ? ik->Root()->InverseTransformPoint(hips->Position()) : eng::Vec3Zero;
     if (hold) ik->body.position = ik->Root()->TransformPoint(held);

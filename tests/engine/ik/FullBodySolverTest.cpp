@@ -26,9 +26,9 @@ struct BodyFixture : ::testing::Test {
 
 TEST_F(BodyFixture, FindsTheRigBones) {
     EXPECT_TRUE(ik->Ready());
-    EXPECT_EQ(ik->Bone(HumanBone::Hips), rig.hips);
-    EXPECT_EQ(ik->Bone(HumanBone::RightLowerArm), rig.rLowerArm);
-    EXPECT_EQ(ik->Bone(HumanBone::LeftFoot), rig.lFoot);
+    EXPECT_EQ(ik->Bone(RigBone::Hips), rig.hips);
+    EXPECT_EQ(ik->Bone(RigBone::RightLowerArm), rig.rLowerArm);
+    EXPECT_EQ(ik->Bone(RigBone::LeftFoot), rig.lFoot);
 }
 
 TEST_F(BodyFixture, HandEffectorsReachPositionAndRotation) {
