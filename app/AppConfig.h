@@ -16,7 +16,11 @@ struct AppConfig {
     uint64_t seed = 0;
     bool seedGiven = false;
     bool fullscreen = false;
+    bool help = false;
 };
+
+// The options, one a line, as --help prints them.
+const char* UsageText();
 
 // Parses argv; on a bad argument returns false and fills `error`.
 bool ParseArgs(int argc, char** argv, AppConfig& cfg, std::string& error);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/AppModules.h"
+#include "app/CursorRelease.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Devices.h"
@@ -113,7 +114,7 @@ public:
         const double limit = _cfg.seconds.value_or(capture ? 0.0 : -1.0);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        while (!_engine.QuitRequested()) {
+        while (!_engine.QuitRequested() && !QuitSignalled()) {
             Uint64 start = SDL_GetPerformanceCounter();
             PollEvents();
             if (_engine.QuitRequested()) break;
@@ -172,10 +173,18 @@ private:
     }
 
     void SyncCursorLock() {
-        bool want = in::CursorLocked() && (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS);
+        bool want = _release.Hold(in::CursorLocked(), SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS);
         if (want != _locked) {
             SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
             _locked = want;
+        }
+    }
+
+    void GiveMouseBack() {
+        _release.Escape();
+        if (_locked) {
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            _locked = false;
         }
     }
 
@@ -214,6 +223,7 @@ private:
                     if (e.key.repeat) break;
                     bool down = e.type == SDL_KEYDOWN;
                     if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) ToggleFullscreen();
+                    if (down && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) GiveMouseBack();
                     in::Key k = KeyOf(e.key.keysym.scancode);
                     if (k == in::Key::None) break;
                     _keysDown[static_cast<size_t>(k)] = down;
@@ -230,6 +240,7 @@ private:
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
                     if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    if (e.type == SDL_MOUSEBUTTONDOWN) _release.Click();
                     in::MouseButton b;
                     if (e.button.button == SDL_BUTTON_LEFT) b = in::MouseButton::Left;
                     else if (e.button.button == SDL_BUTTON_RIGHT) b = in::MouseButton::Right;
@@ -306,6 +317,7 @@ private:
     eng::RenderModule* _render = nullptr;
     bool _vsync = false;
     bool _locked = false;
+    CursorRelease _release;
     int _w = kDefaultWidth, _h = kDefaultHeight;
     float _scaleX = 1, _scaleY = 1;
     std::array<bool, static_cast<size_t>(in::Key::Count)> _keysDown{};

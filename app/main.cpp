@@ -1,6 +1,8 @@
 // The game's executable: boots a scene and runs the frame loop, in a window or headless.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/AppConfig.h"
 #include "app/AppModules.h"
@@ -27,6 +29,31 @@ std::string BootScene(const AppConfig& cfg) {
     if (!cfg.scene.empty()) return cfg.scene;
     return cfg.boot == "phone" ? "PhoneBoot" : "DesktopBoot";
 }
+
+// The scenes a run needs from the start: both boots go on to the game scene.
+std::vector<std::string> NeededScenes(const AppConfig& cfg) {
+    if (!cfg.scene.empty()) return {cfg.scene};
+    return {BootScene(cfg), "GameScene"};
+}
+
+// Until quit or interrupted, or for --seconds of game frames as fast as they run. An open-ended
+// run keeps to the wall clock, as a window would, instead of spinning a core.
+void RunHeadless(eng::Engine& engine, const AppConfig& cfg) {
+    using Clock = std::chrono::steady_clock;
+    const double limit = cfg.seconds.value_or(-1.0);
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessDelta));
+    auto next = Clock::now();
+    while (!engine.QuitRequested() && !QuitSignalled()) {
+        if (limit >= 0 && eng::Time::UnscaledTime() + 1e-9 >= limit) break;
+        engine.RunFrame(kHeadlessDelta);
+        if (limit < 0) {
+            next += frame;
+            auto now = Clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else next = now;  // fell behind: no burst of catch-up frames
+        }
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +63,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
+    if (cfg.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    InstallQuitSignals();
     RegisterGameComponents();
 
     bool windowed = !cfg.headless && HasDisplay();
@@ -46,6 +78,10 @@ int main(int argc, char** argv) {
     opts.simulatedRealTime = !windowed;
     eng::Engine engine(opts);
     InstallModules(engine, cfg, windowed);
+    if (!CheckBuiltInResources(NeededScenes(cfg), error)) {
+        eng::Log::Error("{}", error);
+        return 1;
+    }
 
     if (!cfg.inputScript.empty() && !LoadInputScript(cfg.inputScript)) return 1;
 
@@ -64,13 +100,7 @@ int main(int argc, char** argv) {
     }
     if (!ran) {
         if (!cfg.screenshot.empty() && !CaptureOffscreen(engine, cfg)) return 1;
-        if (cfg.screenshot.empty()) {
-            double limit = cfg.seconds.value_or(-1.0);
-            while (!engine.QuitRequested()) {
-                if (limit >= 0 && eng::Time::UnscaledTime() + 1e-9 >= limit) break;
-                engine.RunFrame(kHeadlessDelta);
-            }
-        }
+        if (cfg.screenshot.empty()) RunHeadless(engine, cfg);
     }
 
     if (!cfg.dumpScene.empty() && !eng::DumpScenesToFile(engine.world(), cfg.dumpScene))

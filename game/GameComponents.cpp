@@ -23,6 +23,7 @@
 #include "game/core/camera/CameraController.h"
 #include "game/core/camera/CameraLookPoint.h"
 #include "game/core/camera/CameraRenderDistancesSetup.h"
+#include "game/core/camera/JoystickCameraLook.h"
 #include "game/core/camera/SetBodyToCamera.h"
 #include "game/core/camera/VirtualCameraAccess.h"
 #include "game/core/camera/ViewToggler.h"
@@ -89,6 +90,7 @@ void RegisterGameComponents() {
     eng::TypeOf<CameraController>();
     eng::TypeOf<VirtualCameraAccess>();
     eng::TypeOf<VirtualCameraPlacer>();
+    eng::TypeOf<JoystickCameraLook>();
     eng::TypeOf<ViewToggler>();
     eng::TypeOf<AudioPlayer>();
     eng::TypeOf<StepAudioPlayer>();

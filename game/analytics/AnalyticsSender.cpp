@@ -23,6 +23,8 @@ constexpr eng::WaitSeconds kWait2{2};
 constexpr auto kSessionTimeout = std::chrono::minutes(5);
 constexpr auto kCacheExpiration = std::chrono::minutes(30);
 
+std::map<std::string, eng::Json> RemoteDefaults() { return {{"is_new_character_exist", true}}; }
+
 std::string FormatParams(const AnalyticsSender::ParameterMap& params) {
     std::string out = "{";
     for (const auto& [k, v] : params) {
@@ -176,7 +178,13 @@ void AnalyticsSender::InitAnalyticsService() {
 void AnalyticsSender::OnDependencyStatus(DependencyStatus status) {
     eng::sdk::AnalyticsService& service = *_service;
     if (status != DependencyStatus::Available) {
-        eng::Log::Error("Analytics initialization failed: {0}", eng::sdk::ToString(status));
+        // Offline or without the service the game still plays: a warning, not an error.
+        eng::Log::Warning("Analytics initialization failed: {0}", eng::sdk::ToString(status));
+        std::string why = "the analytics service is unavailable (" + std::string(eng::sdk::ToString(status)) + ")";
+        std::shared_ptr<Chain> chain = _chain;
+        eng::MainThread::Post([chain, why] {
+            if (AnalyticsSender* self = chain->self.Get()) self->ContinueWithDefaults(why);
+        });
         return;
     }
     service.SetAnalyticsCollectionEnabled(true);
@@ -189,7 +197,7 @@ void AnalyticsSender::OnDependencyStatus(DependencyStatus status) {
 }
 
 void AnalyticsSender::SetRemoteConfigDefaults() {
-    std::map<std::string, eng::Json> defaults{{"is_new_character_exist", true}};
+    std::map<std::string, eng::Json> defaults = RemoteDefaults();
     std::shared_ptr<Chain> chain = _chain;
     _service->SetDefaults(defaults, [chain] {
         eng::MainThread::Post([chain] {
@@ -210,7 +218,11 @@ void AnalyticsSender::FetchRemoteConfig(ChainStep onSuccess) {
 
 void AnalyticsSender::ActivateRetrievedRemoteConfigValues(ChainStep onSuccess) {
     eng::sdk::FetchInfo info = _service->Info();
-    if (info.lastFetchStatus != eng::sdk::LastFetchStatus::Success) return;
+    if (info.lastFetchStatus != eng::sdk::LastFetchStatus::Success) {
+        ContinueWithDefaults("the remote values could not be fetched (" +
+                             std::string(eng::sdk::ToString(info.lastFetchStatus)) + ")");
+        return;
+    }
     std::shared_ptr<Chain> chain = _chain;
     auto fetchTime = info.fetchTime;
     _service->Activate([chain, onSuccess, fetchTime](bool) {
@@ -226,6 +238,17 @@ void AnalyticsSender::ActivateRetrievedRemoteConfigValues(ChainStep onSuccess) {
 void AnalyticsSender::WriteRemoteValues() {
     eng::Log::Info("WriteRemoteValues");
     RemoteDictionary = _service->AllValues();
+    LoadGameScene();
+}
+
+void AnalyticsSender::ContinueWithDefaults(const std::string& why) {
+    eng::Log::Warning("Boot: {}; going on to {} with the default remote values", why, _gameSceneName);
+    RemoteDictionary.clear();
+    for (auto& [key, value] : RemoteDefaults()) RemoteDictionary[key] = {value, eng::sdk::ValueSource::Default};
+    LoadGameScene();
+}
+
+void AnalyticsSender::LoadGameScene() {
     if (_gameSceneName.empty()) {
         eng::Log::Error("AnalyticsSender: no game scene name is set; the boot stays here");
         return;

@@ -2,8 +2,9 @@
 // The one gateway through which the game reports analytics events, and the phone boot: it starts
 // the analytics service, publishes the remote-configuration values and only then loads the game
 // scene; 2 s after its start it starts the custom-event SDK. Persistent for the whole run.
-// Limit: when the service reports its dependencies unavailable or the fetch fails, the boot stops
-// there for good (no retry, no time-out), so the game scene is not loaded.
+// When the service reports its dependencies unavailable or the fetch fails (an offline first
+// start), the boot logs why and goes on to the game scene with the default remote values; the
+// chain itself is not retried.
 #include <array>
 #include <atomic>
 #include <memory>
@@ -77,6 +78,9 @@ private:
 
     eng::Routine StartSequence();
     void OnDependencyStatus(eng::sdk::DependencyStatus status);
+    // The chain stopped short: publish the defaults and load the game scene all the same.
+    void ContinueWithDefaults(const std::string& why);
+    void LoadGameScene();
 
     // A constant table, so typed sends work before any start and without a gateway.
     static constexpr std::array<std::string_view, 6> _typeNames = {"Build",  "ItemSelected", "ItemSelectFail",

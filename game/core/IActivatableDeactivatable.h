@@ -6,8 +6,6 @@
 
 class IActivatableDeactivatable : public IActivatable, public IDeactivatable {
 public:
-    virtual eng::Event<>& GetOnActivate() = 0;
-    virtual void SetOnActivate(const eng::Event<>& e) = 0;
     virtual eng::Event<>& GetOnDeactivate() = 0;
     virtual void SetOnDeactivate(const eng::Event<>& e) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // On a character body (the player, the Titan): makes the camera's look point belong to this body,
-// with this body's lock angle, each time it is enabled. The last body to be set wins.
+// with this body's lock angle, each time it is enabled, and also each time the `ActivateWith`
+// object (the Titan, say) activates. The last body to be set wins.
 #include "engine/core/Component.h"
 
 class SetBodyToCamera : public eng::Component {
@@ -11,6 +12,7 @@ public:
     // Settings
     bool _setOnEnable = true;
     float _lockAngle = 110.0f;
+    eng::Ref<eng::GameObject> ActivateWith;  // optional: an IActivatable whose activation also sets this body
 
     void Set();
 

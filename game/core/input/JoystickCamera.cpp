@@ -47,3 +47,6 @@ void JoystickCamera::OnFrame() {
     _posX = Axis(_pointer.x, knob.x, _posX, dt);
     _posY = Axis(_pointer.y, knob.y, _posY, dt);
 }
+
+// A hidden pad gives no output, and starts from rest when shown again.
+void JoystickCamera::OnDisable() { _posX = _posY = 0; }

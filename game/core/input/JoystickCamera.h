@@ -30,6 +30,7 @@ protected:
     void OnEnable() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDisable() override;
 
 private:
     float Axis(float& pointer, float knob, float output, float dt) const;

@@ -1,6 +1,7 @@
 #pragma once
 // Passes pointer down, up and drag events on to other objects (a control drawn under another
-// element still gets the finger). A target object without the matching handler gets nothing.
+// element still gets the finger), also through a chain of forwarders. A target object without the
+// matching handler gets nothing; a chain that loops back stops where it would repeat.
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -24,4 +25,8 @@ public:
     void OnPointerDown(eng::ui::PointerEventData& e) override;
     void OnPointerUp(eng::ui::PointerEventData& e) override;
     void OnDrag(eng::ui::PointerEventData& e) override;
+
+private:
+    // State
+    bool _forwarding = false;
 };

@@ -63,12 +63,15 @@ struct StopCase {
     bool fetchSucceeds;
     std::vector<std::string> calls;
     bool initialized;
+    const char* why;
     friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class BootStops : public AnalyticsTest, public ::testing::WithParamInterface<StopCase> {};
 
-TEST_P(BootStops, TheChainEndsThereForGoodAndNothingIsPublished) {
+// Offline first start: the chain ends where the Part ends it (no further service calls), yet the
+// game scene loads with the default remote values, and the log says why.
+TEST_P(BootStops, TheChainEndsThereAndTheGameSceneLoadsWithTheDefaults) {
     const StopCase& c = GetParam();
     service->dependencyStatus = c.status;
     service->fetchSucceeds = c.fetchSucceeds;
@@ -77,28 +80,55 @@ TEST_P(BootStops, TheChainEndsThereForGoodAndNothingIsPublished) {
 
     EXPECT_EQ(service->CallNames(), c.calls);
     EXPECT_EQ(AnalyticsSender::isServiceInitialized.load(), c.initialized);
-    EXPECT_TRUE(AnalyticsSender::RemoteDictionary.empty());
+    ASSERT_EQ(AnalyticsSender::RemoteDictionary.size(), 1u);
+    const auto& v = AnalyticsSender::RemoteDictionary["is_new_character_exist"];
+    EXPECT_EQ(v.value, true);
+    EXPECT_EQ(v.source, eng::sdk::ValueSource::Default);
     EXPECT_FALSE(eng::Log::Contains("Remote data loaded and ready"));
     EXPECT_FALSE(eng::Log::Contains("WriteRemoteValues"));
-    EXPECT_EQ(SceneName(), "PhoneBoot");
-    EXPECT_EQ(events->starts, 1);  // the custom-event SDK starts regardless
+    EXPECT_TRUE(eng::Log::Contains(c.why));
+    EXPECT_TRUE(eng::Log::Contains("going on to GameScene with the default remote values"));
+    EXPECT_EQ(SceneName(), "GameScene");
+    EXPECT_NE(tw.FindInScene("GameMarker"), nullptr);
+    ASSERT_TRUE(AnalyticsSender::Instance);  // survived the scene change
+    EXPECT_EQ(events->starts, 1);            // the custom-event SDK starts regardless
+    EXPECT_EQ(eng::Log::Errors(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Analytics, BootStops,
-    ::testing::Values(StopCase{"DependenciesUnavailable", DependencyStatus::Missing, true, {"CheckAndFixDependencies"}, false},
+    ::testing::Values(StopCase{"DependenciesUnavailable", DependencyStatus::Missing, true, {"CheckAndFixDependencies"}, false,
+                               "the analytics service is unavailable (Missing)"},
                       StopCase{"FetchFailed", DependencyStatus::Available, false,
                                {"CheckAndFixDependencies", "SetAnalyticsCollectionEnabled", "SetSessionTimeoutDuration",
                                 "DefaultApp", "SetReportUncaughtExceptionsAsFatal", "SetDefaults", "Fetch", "Info"},
-                               true}),
+                               true, "the remote values could not be fetched (Failure)"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(AnalyticsTest, UnavailableDependenciesLogTheStatusAsAnError) {
+// Offline is no fault of the game's: the status is logged as a warning, and a headless run still
+// ends with no error.
+TEST_F(AnalyticsTest, UnavailableDependenciesLogTheStatusAsAWarning) {
     service->dependencyStatus = DependencyStatus::UpdateRequired;
     Boot();
     tw.Step(3);
     EXPECT_GE(LogIndex("Analytics initialization failed: UpdateRequired"), 0);
-    EXPECT_EQ(eng::Log::Errors(), 1);
+    EXPECT_EQ(eng::Log::Errors(), 0);
+    EXPECT_GE(eng::Log::Warnings(), 1);
+}
+
+// The unavailable answer on a worker thread: the game scene is still loaded on the main thread.
+TEST_F(AnalyticsTest, AnUnavailableAnswerOnAWorkerThreadStillReachesTheGameScene) {
+    service->answer = ScriptedAnalyticsService::Answer::OnWorker;
+    service->dependencyStatus = DependencyStatus::Missing;
+    Boot();
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (SceneName() != "GameScene" && std::chrono::steady_clock::now() < deadline) {
+        tw.Step();
+        std::this_thread::sleep_for(100us);
+    }
+    service->JoinWorkers();
+    EXPECT_EQ(SceneName(), "GameScene");
+    EXPECT_EQ(AnalyticsSender::RemoteDictionary.count("is_new_character_exist"), 1u);
 }
 
 TEST_F(AnalyticsTest, CustomEventSdkStartsTwoSecondsAfterStartWhateverTheChainDoes) {

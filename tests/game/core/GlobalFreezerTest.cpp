@@ -182,3 +182,56 @@ TEST_F(Freezer, UnfreezeReleasesThePuppetAndTheHoldStillEndsLater) {
 }
 
 }  // namespace
+
+#include "engine/physics/Physics.h"
+#include "tests/game/core/GameSceneFixture.h"
+
+namespace {
+
+// The shipped game scene frozen and unfrozen: props, the player's mover and every ragdoll limb
+// get back the kinematic flag each had, and the puppet is active again.
+class GameSceneFreeze : public game_scene_test::GameSceneTest {};
+
+TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
+    GlobalFreezer::IsFreezed = false;
+    tw.StepSeconds(1);  // the props land, the puppet stands
+    std::vector<eng::Rigidbody*> bodies;
+    eng::Physics::GetActiveBodies(bodies);
+    ASSERT_GE(bodies.size(), 5u);  // four props and the mover at least
+    std::vector<bool> before;
+    for (eng::Rigidbody* rb : bodies) before.push_back(rb->IsKinematic());
+    eng::Rigidbody* mover = Get<eng::Rigidbody>("Body");
+    auto* puppet = Get<eng::RagdollPuppet>("Puppet");
+    ASSERT_TRUE(mover && puppet);
+    ASSERT_FALSE(mover->IsKinematic());
+
+    GlobalFreezer::ToggleFreeze();
+    ASSERT_TRUE(GlobalFreezer::IsFreezed);
+    tw.StepSeconds(0.5f);
+    // The world holds still; the player (mover and, after its short hold, its puppet) does not.
+    int props = 0;
+    for (eng::Rigidbody* rb : bodies) {
+        if (rb == mover || rb->transform().IsChildOf(&puppet->transform())) continue;
+        EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
+        ++props;
+    }
+    EXPECT_EQ(props, 4);
+    EXPECT_FALSE(mover->IsKinematic());
+    EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
+
+    GlobalFreezer::ToggleFreeze();
+    EXPECT_FALSE(GlobalFreezer::IsFreezed);
+    tw.Step();
+    for (size_t i = 0; i < bodies.size(); ++i)
+        EXPECT_EQ(bodies[i]->IsKinematic(), before[i]) << bodies[i]->gameObject().Name();
+    EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
+
+    // The world moves again: a crate lifted and let go falls.
+    eng::Rigidbody* crate = Get<eng::Rigidbody>("Crate");
+    crate->SetPosition(crate->Position() + eng::Vector3(0, 3, 0));
+    float lifted = crate->Position().y;
+    tw.StepSeconds(0.3f);
+    EXPECT_LT(crate->Position().y, lifted - 0.2f);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
 #include "game/core/PC_Controls.h"
@@ -77,15 +78,22 @@ TEST_F(DesktopKeys, F2FillsThePlayerToTheDebugTotal) {
     EXPECT_EQ(health->PerMille(), 1000);
 }
 
-TEST(DesktopKeysWithoutPlayer, F2DoesNothing) {
+// Without a health to raise, F2 touches no other health in the scene and logs nothing.
+TEST(DesktopKeysWithoutPlayer, F2LeavesOtherHealthAlone) {
     testing_support::TestWorld tw;
     eng::input::InputSystem::Reset();
     tw.engine().AddModule<eng::input::InputModule>();
+    auto* bystander = tw.Create("Bystander")->AddComponent<Health>();
+    bystander->SetTotalHP(100);
+    bystander->ApplyDamage(30);
     tw.Create("Keys")->AddComponent<PC_Controls>();
     eng::input::PressKey(Key::F2, true);
     tw.Step(2);
     eng::input::InputSystem::Reset();
-    SUCCEED();
+    EXPECT_EQ(bystander->HP, 70);
+    EXPECT_EQ(bystander->TotalHP, 100);
+    EXPECT_EQ(eng::Log::Errors(), 0);
+    EXPECT_EQ(eng::Log::Warnings(), 0);
 }
 
 }  // namespace
@@ -103,3 +111,49 @@ TEST_F(DesktopKeys, TheCameraTurnsOnlyWhileTheRightButtonIsHeld) {
         EXPECT_FLOAT_EQ(look->HorizontalAxis.MaxSpeed, c.horizontal) << c.held;
     }
 }
+
+#include "tests/game/core/GameSceneFixture.h"
+
+namespace {
+
+// F1 in the shipped game scene hides the touch controls and gives them back.
+class DesktopKeysInGameScene : public game_scene_test::GameSceneTest {
+protected:
+    void Tap(Key k) {
+        eng::input::PressKey(k, true);
+        tw.Step();
+        eng::input::PressKey(k, false);
+        tw.Step();
+    }
+};
+
+TEST_F(DesktopKeysInGameScene, F1HidesTheTouchControls) {
+    eng::GameObject* touch = Find("TouchControls");
+    auto* controls = Get<PC_Controls>("DesktopControls");
+    ASSERT_TRUE(touch && controls);
+    ASSERT_TRUE(touch->ActiveSelf());
+
+    Tap(Key::F1);
+    EXPECT_TRUE(controls->IsUIHidden());
+    EXPECT_FALSE(touch->ActiveInHierarchy());
+    EXPECT_TRUE(eng::input::CursorLocked());
+    // Hidden, the fire button under the mouse no longer fires.
+    eng::input::MoveMouse({1020, 170});
+    eng::input::PressMouse(eng::input::MouseButton::Left, true);
+    tw.Step();
+    EXPECT_FALSE(InputProvider::GameControls().Player().Hit()->IsPressed());
+    eng::input::PressMouse(eng::input::MouseButton::Left, false);
+    tw.Step();
+
+    Tap(Key::F1);
+    EXPECT_FALSE(controls->IsUIHidden());
+    EXPECT_TRUE(touch->ActiveInHierarchy());
+    EXPECT_FALSE(eng::input::CursorLocked());
+    eng::input::PressMouse(eng::input::MouseButton::Left, true);
+    tw.Step();
+    EXPECT_TRUE(InputProvider::GameControls().Player().Hit()->IsPressed());
+    eng::input::PressMouse(eng::input::MouseButton::Left, false);
+    tw.Step();
+}
+
+}  // namespace

@@ -293,3 +293,71 @@ TEST_F(TouchControlsTest, RedirectTouchPassesOnlyToMatchingHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts every pointer event that reaches it.
+class TouchCounter : public eng::Component,
+                     public eng::ui::IPointerDownHandler,
+                     public eng::ui::IPointerUpHandler,
+                     public eng::ui::IDragHandler {
+    ENG_COMPONENT(TouchCounter, eng::Component)
+public:
+    int downs = 0, ups = 0, drags = 0;
+    void OnPointerDown(PointerEventData&) override { ++downs; }
+    void OnPointerUp(PointerEventData&) override { ++ups; }
+    void OnDrag(PointerEventData&) override { ++drags; }
+};
+
+RedirectTouch* Forwarder(testing_support::TestWorld& tw, const char* name) {
+    return tw.Create(name)->AddComponent<RedirectTouch>();
+}
+void PointAll(RedirectTouch* from, eng::GameObject* to) {
+    from->IPointerDownTargetO = to;
+    from->IPointerUpTargetO = to;
+    from->IDragTargetO = to;
+}
+void SendAll(RedirectTouch* r) {
+    PointerEventData e;
+    r->OnPointerDown(e);
+    r->OnPointerUp(e);
+    r->OnDrag(e);
+}
+
+TEST_F(TouchControlsTest, RedirectTouchChainsPassEachEventOnceToTheEnd) {
+    RedirectTouch* a = Forwarder(tw, "A");
+    RedirectTouch* b = Forwarder(tw, "B");
+    eng::GameObject* c = tw.Create("C");
+    auto* counter = c->AddComponent<TouchCounter>();
+    PointAll(a, &b->gameObject());
+    PointAll(b, c);
+    SendAll(a);
+    EXPECT_EQ(counter->downs, 1);
+    EXPECT_EQ(counter->ups, 1);
+    EXPECT_EQ(counter->drags, 1);
+}
+
+TEST_F(TouchControlsTest, RedirectTouchLoopsStopWithoutRepeating) {
+    RedirectTouch* a = Forwarder(tw, "A");
+    RedirectTouch* b = Forwarder(tw, "B");
+    // B's object also holds a handler, behind its forwarder: a loop A -> B -> A reaches nothing
+    // twice and ends.
+    PointAll(a, &b->gameObject());
+    PointAll(b, &a->gameObject());
+    auto* behind = b->gameObject().AddComponent<TouchCounter>();
+    SendAll(a);
+    SendAll(b);
+    EXPECT_EQ(behind->downs, 0);
+    EXPECT_EQ(behind->drags, 0);
+
+    // Pointed at its own object, a forwarder passes to the next handler there.
+    RedirectTouch* self = Forwarder(tw, "Self");
+    auto* own = self->gameObject().AddComponent<TouchCounter>();
+    PointAll(self, &self->gameObject());
+    SendAll(self);
+    EXPECT_EQ(own->downs, 1);
+    EXPECT_EQ(own->ups, 1);
+    EXPECT_EQ(own->drags, 1);
+}
+
+}  // namespace
