@@ -1,4 +1,7 @@
+#include "engine/audio/AudioModule.h"
 #include "game/GameComponents.h"
 #include "tests/support/TestWorld.h"
 
-static bool registered = (testing_support::AddRegistrar(&RegisterGameComponents), true);
+// The player template's footsteps sit on an audio source.
+static bool registered = (testing_support::AddRegistrar(&RegisterGameComponents),
+                          testing_support::AddRegistrar(&eng::RegisterAudioComponents), true);
