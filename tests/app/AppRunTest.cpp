@@ -211,6 +211,21 @@ TEST(AppHeadless, AMissingBuiltInResourceStopsTheGameAtStart) {
     }
 }
 
+// A clip named only inside another asset (a blend of run clips) counts too.
+TEST(AppHeadless, AMissingNestedClipStopsTheGameAtStart) {
+    fs::path assets = FreshDir("assets");
+    fs::copy(ASSETS_DIR, assets, fs::copy_options::recursive);
+    fs::remove(assets / "clips/Run_F.json");
+    fs::path data = FreshDir("data");
+    GameRun run({"--headless", "--seconds", "2", "--data-dir", data.string()}, {"GAME_ASSETS=" + assets.string()});
+    EXPECT_EQ(run.Wait(), 1);
+    std::string err = run.Err();
+    EXPECT_NE(err.find("Built-in resource broken: "), std::string::npos) << err;
+    EXPECT_NE(err.find((assets / "clips/Run_F.json").string()), std::string::npos) << err;
+    fs::remove_all(assets);
+    fs::remove_all(data);
+}
+
 TEST(AppHeadless, ABrokenSceneStopsTheGameAtStart) {
     fs::path assets = FreshDir("assets");
     fs::copy(ASSETS_DIR, assets, fs::copy_options::recursive);
