@@ -87,9 +87,11 @@ bool ParseArgs(int argc, char** argv, AppConfig& cfg, std::string& error) {
             cfg.dataDir = v;
         } else if (a == "--seed") {
             if (!(v = need(i, a))) return false;
+            // strtoull takes "" as 0 and wraps "-1"; a seed is digits only.
+            errno = 0;
             char* end = nullptr;
             cfg.seed = std::strtoull(v, &end, 10);
-            if (!end || *end) {
+            if (*v < '0' || *v > '9' || *end || errno == ERANGE) {
                 error = "--seed needs a whole number";
                 return false;
             }

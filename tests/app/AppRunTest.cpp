@@ -131,6 +131,9 @@ TEST(AppOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--scene", "GameScene", "--boot", "phone"}, "--scene and --boot cannot be used together"},
         {{"--boot", "desktop", "--scene", "GameScene"}, "--scene and --boot cannot be used together"},
         {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--seed", ""}, "--seed needs a whole number"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
         {{"--bogus"}, "unknown option --bogus"},
     };
     for (const BadArgs& c : cases) {
