@@ -116,8 +116,10 @@ GameObject* ObjectPool::Take(GameObject* original, const Vector3& position, cons
 void ObjectPool::ReturnNow(GameObject& item, PoolMember& m) {
     m._serial++;
     m._inPool = true;
-    item.SetActive(false);  // disabling steps where it stands, then park it
-    item.transform().SetParent(Holder(), false);
+    item.SetActive(false);  // disabling steps where it stands
+    // An item under a parent is parked so it does not die with that parent; a root stays put,
+    // which spares the scene's root list the churn.
+    if (item.transform().Parent()) item.transform().SetParent(Holder(), false);
     auto& pools = Pools();
     if (m._pool >= 0 && static_cast<size_t>(m._pool) < pools.size()) pools[static_cast<size_t>(m._pool)].free.emplace_back(&item);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Reuses objects made from a template instead of instantiating and destroying them.
 // Take places an item (from the pool, or a new copy) at a pose under a parent, zeroes its bodies'
-// velocities and activates it, so its components run their enabling steps (creation only the first
-// time). Return deactivates it (disabling steps, its routines stop) and parks it under a hidden
-// inactive holder; with a delay it goes back later, unless it is returned or taken again first, or
-// a newer delayed return replaces it. Returning twice, or an item already destroyed, does nothing;
-// returning an object no pool handed out destroys it. Warm makes items ahead of time under the
-// holder (no lifecycle step runs until taken), so a steady game frame allocates nothing.
-// Pools and the holder live in the active scene; unloading it drops the parked items.
+// velocities and activates it, so its components run their enabling steps (creation only the
+// first time). Return deactivates it (disabling steps, its routines stop); an item under a parent
+// is parked under a hidden inactive holder, a scene root stays where it is. With a delay it goes
+// back later, unless it is returned or taken again first, or a newer delayed return replaces it.
+// Returning twice, or an item already destroyed, does nothing; returning an object no pool handed
+// out destroys it. Warm makes items ahead of time under the holder (no lifecycle step runs until
+// taken), so a steady game frame allocates nothing. The holder lives in the active scene;
+// unloading a scene drops the items parked in it.
+// Known cost: a body's physics state is made again at every take (the physics layer frees it on
+// disable), so pooled items with bodies still allocate.
 #include <vector>
 
 #include "engine/core/GameObject.h"
