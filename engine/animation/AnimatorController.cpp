@@ -11,9 +11,11 @@ const char* const kModes[] = {"If", "IfNot", "Greater", "Less", "Equals", "NotEq
 
 void OnlyKeys(const Json& j, std::initializer_list<const char*> keys, const std::string& what) {
     if (!j.is_object()) ThrowSetting(what + " as a JSON object", j);
-    for (auto& [k, v] : j.items())
+    for (auto& item : j.items()) {
+        const std::string& k = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* s) { return k == s; }))
             throw SettingError(what + ": unknown key '" + k + "'");
+    }
 }
 
 template <class M>
