@@ -127,6 +127,53 @@ std::string LoadError(const std::string& text) {
     return "";
 }
 
+std::shared_ptr<AnimatorController> Inline(const std::string& text) {
+    auto c = std::make_shared<AnimatorController>();
+    InlineLoad ctx;
+    SceneLoader::ReadSettings(Json::parse(text), c.get(), TypeOf<AnimatorController>(), ctx, {"type"});
+    c->AfterLoad();
+    return c;
+}
+
+TEST_F(AnimationFixture, NumberConditionsAndAnExitTimeInsideALoop) {
+    AnimationMixer* mixer = MakeHumanoid();
+    Animator* a = mixer->GetAnimator();
+    a->Controller = Inline(R"({
+      "Parameters": [{"Name": "Weapon", "Type": "Int", "Default": 1}, {"Name": "Speed", "Type": "Float"}],
+      "Layers": [{"Name": "Base", "States": [
+          {"Name": "Idle", "Clip": {"asset": "clips/Idle.json"}},
+          {"Name": "Run", "Clip": {"asset": "clips/Run_F.json"}, "SpeedParameter": "Speed"},
+          {"Name": "Hold", "Clip": {"asset": "clips/Walk_F.json"}}],
+        "Transitions": [
+          {"From": "Any", "To": "Hold", "Conditions": [{"Parameter": "Weapon", "Mode": "Equals", "Threshold": 2}]},
+          {"From": "Idle", "To": "Run", "Conditions": [{"Parameter": "Speed", "Mode": "Greater", "Threshold": 0.5}]},
+          {"From": "Run", "To": "Idle", "Conditions": [{"Parameter": "Speed", "Mode": "Less", "Threshold": 0.5}]},
+          {"From": "Hold", "To": "Idle", "HasExitTime": true, "ExitTime": 0.5,
+           "Conditions": [{"Parameter": "Weapon", "Mode": "NotEqual", "Threshold": 2}]}]}]})");
+    tw.Step();
+    AnimatorGraph* g = a->Graph();
+    EXPECT_EQ(a->GetInteger("Weapon"), 1);
+    EXPECT_EQ(g->CurrentStateName(), "Idle");
+    a->SetFloat("Speed", 0.5f);
+    tw.Step();
+    EXPECT_EQ(g->CurrentStateName(), "Idle");  // not greater
+    a->SetFloat("Speed", 1.5f);
+    tw.Step();
+    EXPECT_EQ(g->CurrentStateName(), "Run");
+    EXPECT_FLOAT_EQ(g->MixerState(0, 1)->Speed(), 1.5f);  // the speed parameter scales the state
+    a->SetInteger("Weapon", 2);
+    tw.Step();
+    EXPECT_EQ(g->CurrentStateName(), "Hold");
+    a->SetFloat("Speed", 0);
+    // The walk loop is 0.9 s: the way out is open from each cycle's half to its end.
+    tw.StepSeconds(0.2f);
+    a->SetInteger("Weapon", 0);
+    tw.StepSeconds(0.2f);
+    EXPECT_EQ(g->CurrentStateName(), "Hold");
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(g->CurrentStateName(), "Idle");
+}
+
 TEST_F(AnimationFixture, BadControllerFilesFailNamingWhatIsWrong) {
     const std::string idle = R"({"Name": "Idle", "Clip": {"asset": "clips/Idle.json"}})";
     auto layer = [&](const std::string& states, const std::string& transitions) {
