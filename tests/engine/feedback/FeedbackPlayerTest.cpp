@@ -157,9 +157,10 @@ TEST_F(FeedbackTest, PauseResumeStopAndReset) {
 
 TEST_F(FeedbackTest, AStepThatDestroysThePlayerEndsThePlayThere) {
     Load(R"(, {"Kind": "Destroy", "Delay": 0.25})");
+    Ref<GameObject> held(bot);
     player->Play();
     Seconds(0.3f);
-    EXPECT_FALSE(bot->Alive());
+    EXPECT_FALSE(held);
     Seconds(1.0f);
     // The event at 0.5 s belonged to the destroyed player.
     EXPECT_EQ(Tweens::ActiveCount(), 0);
