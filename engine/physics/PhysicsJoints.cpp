@@ -54,16 +54,32 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     Rigidbody* b = j._connectedBody.Get();
     if (!b && j._connectedBody.WasSet()) return;  // the connected body is gone
     if (b && (!b->State() || !b->State()->inWorld || b == a)) return;
+    const Vector3 scaleA = a->transform().LossyScale();
+    const Vector3 scaleB = b ? b->transform().LossyScale() : Vec3One;
     if (!js.framesKnown || js.a != a || js.b != b) {
         // Frames in each object's space, from the pose now; kept across body rebuilds.
-        btTransform anchor(btMatrix3x3::getIdentity(), ToBt(j._anchor * a->transform().LossyScale()));
+        btTransform anchor(btMatrix3x3::getIdentity(), ToBt(j._anchor * scaleA));
         js.frameA = anchor;
         btTransform worldA = ObjectFrame(a->transform()) * anchor;
         js.frameB = b ? ObjectFrame(b->transform()).inverse() * worldA : worldA;
         js.framesKnown = true;
+        js.scaleA = scaleA;
+        js.scaleB = scaleB;
         Quaternion qa = a->transform().Rotation();
         Quaternion qb = b ? b->transform().Rotation() : QuatIdentity();
         j._initialRelative = NormalizedQ(Inverse(qb) * qa);
+    }
+    if (js.scaleA != scaleA || js.scaleB != scaleB) {
+        // Rescaled since the frames were taken: each anchor stays on the same point of its body.
+        auto ratio = [](const Vector3& now, const Vector3& then) {
+            Vector3 r;
+            for (int k = 0; k < 3; ++k) r[k] = std::fabs(then[k]) > 1e-8f ? now[k] / then[k] : 1.0f;
+            return r;
+        };
+        js.frameA.setOrigin(ToBt(FromBt(js.frameA.getOrigin()) * ratio(scaleA, js.scaleA)));
+        if (b) js.frameB.setOrigin(ToBt(FromBt(js.frameB.getOrigin()) * ratio(scaleB, js.scaleB)));
+        js.scaleA = scaleA;
+        js.scaleB = scaleB;
     }
     js.a = a;
     js.b = b;
@@ -81,6 +97,15 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     _world->addConstraint(js.constraint.get(), !j._enableCollision);
     a->State()->joints.push_back(&j);
     if (b) b->State()->joints.push_back(&j);
+}
+
+void PhysicsWorld::CheckJointScales() {
+    for (Joint* j : _joints) {
+        JointState& js = *j->State();
+        if (!js.constraint || !js.a) continue;
+        if (js.a->transform().LossyScale() != js.scaleA || (js.b && js.b->transform().LossyScale() != js.scaleB))
+            MarkJointDirty(*j, false);  // rebuilt at this step's flush with its frames rescaled
+    }
 }
 
 void PhysicsWorld::ApplyDrives(float dt) {

@@ -333,6 +333,7 @@ void PhysicsWorld::CheckChanges() {
         }
         if (c->transform().LossyScale() != cs->builtScale) MarkColliderDirty(*c);
     }
+    CheckJointScales();
 }
 
 void PhysicsWorld::RebuildCollider(Collider& c) {

@@ -85,6 +85,7 @@ struct JointState {
     bool framesKnown = false;
     btTransform frameA = btTransform::getIdentity();  // in A's object space
     btTransform frameB = btTransform::getIdentity();  // in B's object space (world space when none)
+    Vector3 scaleA{1, 1, 1}, scaleB{1, 1, 1};  // the bodies' lossy scales the frames were taken at
     Vector3 comA{0, 0, 0}, comB{0, 0, 0};
 };
 
@@ -159,6 +160,7 @@ private:
     void FlushNow();
     void Resolve();
     void CheckChanges();
+    void CheckJointScales();  // a rescaled body's joints move their anchors with it
     void RebuildCollider(Collider& c);
     void RebuildBody(Rigidbody& b);
     void RemoveBodyFromWorld(BodyState& s);
