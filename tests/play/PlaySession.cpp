@@ -1,6 +1,8 @@
 #include "tests/play/PlaySession.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
@@ -136,11 +138,6 @@ void PlaySession::DragCamera(eng::Vector2 pixels, int frames) {
 
 eng::Vector3 PlaySession::Position() const { return mover->R->Position(); }
 eng::Vector3 PlaySession::Velocity() const { return mover->R->Velocity(); }
-
-float PlaySession::GroundSpeed() const {
-    const eng::Vector3 v = Velocity();
-    return std::sqrt(v.x * v.x + v.z * v.z);
-}
 
 eng::Vector3 PlaySession::HipsPosition() const { return puppet->Muscles()[0].body->Position(); }
 

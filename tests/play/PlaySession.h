@@ -4,6 +4,7 @@
 // exact 60 Hz frames. It reads only what a player could see: where the body is and how fast it
 // goes, its hit points, whether the ragdoll is down, the camera's turn, the log.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Json.h"
@@ -25,7 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // Scene edits, applied to the GameScene JSON before it loads.
 using SceneEdit = std::function<void(eng::Json& scene)>;
-// A static block (drawn, solid) with its top face at `top`, centred on (x, z).
+// A static block (drawn, solid) whose top face is centred on `topCenter`.
 void AddBlock(eng::Json& scene, const std::string& name, eng::Vector3 topCenter, eng::Vector3 size);
 // The player starts standing at `feet`.
 void PlacePlayer(eng::Json& scene, eng::Vector3 feet);
@@ -54,7 +55,6 @@ public:
     // What the player sees
     eng::Vector3 Position() const;       // the body (its feet's hover point)
     eng::Vector3 Velocity() const;
-    float GroundSpeed() const;           // horizontal speed of the body
     eng::Vector3 HipsPosition() const;   // the ragdoll's hips
     int Hp() const { return health->HP; }
     bool Dead() const { return health->IsDead; }
@@ -80,7 +80,7 @@ private:
     std::unique_ptr<testing_support::TestWorld> _world;
 };
 
-// Horizontal displacement per second of the body over `seconds` of play, each frame running `each`.
+// Horizontal distance per second the body covers over the next `seconds` of play.
 float MeasureGroundSpeed(PlaySession& s, float seconds);
 
 }  // namespace play
