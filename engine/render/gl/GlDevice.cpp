@@ -9,8 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/RenderMath.h"
@@ -380,6 +382,21 @@ void GlDevice::DrawMeshRenderer(Renderer& r, Program& p, bool shadowPass, float 
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
 }
 
+void GlDevice::DrawImmediate(const Mesh& meshIn, const Matrix4& model, Material& mat) {
+    Mesh& mesh = const_cast<Mesh&>(meshIn);
+    if (mesh.triangles.empty()) return;
+    GpuMesh& g = MeshFor(mesh);
+    Program& p = _mesh;
+    glUniform1i(p["uSkinned"], 0);
+    glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform1f(p["uOutline"], 0);
+    BindMeshMaterial(mat, true);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlDevice::BindMeshMaterial(Material& mat, bool receiveShadows) {
     Program& p = _mesh;
     Color c = mat.GetColor("_BaseColor");
@@ -515,8 +532,8 @@ void GlDevice::BuildLine(LineRenderer& l, const Vector3& camPos) {
         Vector3 dir = Normalized(b - a);
         Vector3 side = Normalized(Cross(dir, camPos - (a + b) * 0.5f));
         if (SqrMagnitude(side) < 1e-8f) side = Vec3Up;
-        float w0 = (l.startWidth + (l.endWidth - l.startWidth) * t0) * 0.5f;
-        float w1 = (l.startWidth + (l.endWidth - l.startWidth) * t1) * 0.5f;
+        float w0 = (l.startWidth + (l.endWidth - l.startWidth) * t0) * 0.5f * l.widthMultiplier;
+        float w1 = (l.startWidth + (l.endWidth - l.startWidth) * t1) * 0.5f * l.widthMultiplier;
         auto col = [&](float t) {
             return Vector4(ToV(l.startColor)) + (ToV(l.endColor) - ToV(l.startColor)) * t;
         };
@@ -546,7 +563,7 @@ void GlDevice::BuildDecal(Decal& d) {
     _sprites.clear();
     const Transform& t = d.transform();
     Vector3 r = t.Right() * (d.size.x * 0.5f), u = t.Up() * (d.size.y * 0.5f);
-    Vector3 c = t.Position() - t.Forward() * 0.004f;
+    Vector3 c = t.Position() - t.Forward() * std::max(d.projectionDistance, 0.0f);
     Vector4 white{1, 1, 1, 1};
     PushQuad(_sprites, {c - r - u, {0, 0}, white}, {c - r + u, {0, 1}, white}, {c + r + u, {1, 1}, white},
              {c + r - u, {1, 0}, white});
@@ -633,6 +650,8 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
         }
         DrawMeshRenderer(*r, _mesh, false, 0);
     }
+    for (const Graphics::MeshCall& c : Graphics::FrameCalls())
+        if (InMask(cam.cullingMask, c.layer) && !c.material->transparent) DrawImmediate(*c.mesh, c.matrix, *c.material);
 
     // Outlines: the back faces of a slightly fattened copy, in one colour.
     if (!Outline::All().empty()) {
@@ -654,7 +673,7 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
     glDisable(GL_CULL_FACE);
     for (Renderer* r : Renderer::All()) {
         if (r->Kind() != RendererKind::Decal || !InMask(cam.cullingMask, r->gameObject().Layer())) continue;
-        if (!r->SharedMaterial()) continue;
+        if (!r->SharedMaterial() || !static_cast<Decal&>(*r).TargetVisible()) continue;
         BuildDecal(static_cast<Decal&>(*r));
         DrawSprites(_sprites.data(), _sprites.size(), *r->SharedMaterial(), viewProj, true);
     }
@@ -664,6 +683,15 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
         glEnable(GL_CULL_FACE);
         glUseProgram(_mesh.id);
         for (auto& [d, r] : _sorted) DrawMeshRenderer(*r, _mesh, false, 0);
+        glDisable(GL_CULL_FACE);
+    }
+    bool anyClear = false;
+    for (const Graphics::MeshCall& c : Graphics::FrameCalls()) anyClear = anyClear || c.material->transparent;
+    if (anyClear) {
+        glEnable(GL_CULL_FACE);
+        glUseProgram(_mesh.id);
+        for (const Graphics::MeshCall& c : Graphics::FrameCalls())
+            if (InMask(cam.cullingMask, c.layer) && c.material->transparent) DrawImmediate(*c.mesh, c.matrix, *c.material);
         glDisable(GL_CULL_FACE);
     }
 

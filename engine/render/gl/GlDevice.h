@@ -89,6 +89,7 @@ private:
     void ShadowPass(Camera& cam, Light* light);
     void DrawSky(Camera& cam, const Matrix4& viewProj);
     void BindMeshMaterial(Material& mat, bool receiveShadows);
+    void DrawImmediate(const Mesh& mesh, const Matrix4& model, Material& mat);
     void DrawMeshRenderer(Renderer& r, Program& p, bool shadowPass, float outline);
     void DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided);
     void BuildLine(LineRenderer& l, const Vector3& camPos);
