@@ -469,12 +469,13 @@ void GlDevice::DrawSky(Camera& cam, const Matrix4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
-void GlDevice::DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided) {
+void GlDevice::DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided,
+                           bool colorInVertices) {
     if (n == 0) return;
     (void)twoSided;
     glUseProgram(_sprite.id);
     glUniformMatrix4fv(_sprite["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    Color c = mat.GetColor("_BaseColor");
+    Color c = colorInVertices ? Color{1, 1, 1, 1} : mat.GetColor("_BaseColor");
     glUniform4f(_sprite["uBaseColor"], c.r, c.g, c.b, c.a);
     auto mainTex = mat.GetTexture("_MainTex");
     const char* mainName = "_MainTex";
@@ -559,15 +560,23 @@ void GlDevice::BuildParticles(ParticleSystem& ps, const Matrix4& camRotation) {
     }
 }
 
-void GlDevice::BuildDecal(Decal& d) {
-    _sprites.clear();
+void GlDevice::BuildDecal(Decal& d, const Vector4& color) {
     const Transform& t = d.transform();
     Vector3 r = t.Right() * (d.size.x * 0.5f), u = t.Up() * (d.size.y * 0.5f);
     Vector3 c = t.Position() - t.Forward() * std::max(d.projectionDistance, 0.0f);
-    Vector4 white{1, 1, 1, 1};
-    PushQuad(_sprites, {c - r - u, {0, 0}, white}, {c - r + u, {0, 1}, white}, {c + r + u, {1, 1}, white},
-             {c + r - u, {1, 0}, white});
+    PushQuad(_sprites, {c - r - u, {0, 0}, color}, {c - r + u, {0, 1}, color}, {c + r + u, {1, 1}, color},
+             {c + r - u, {1, 0}, color});
 }
+
+namespace {
+// Decals that differ only in colour draw in one call: the colour rides in the vertices.
+bool SameDecalLook(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    return a.GetTexture("_MainTex") == b.GetTexture("_MainTex") && a.GetTexture("_BaseMap") == b.GetTexture("_BaseMap") &&
+           a.GetTexture("_Noise") == b.GetTexture("_Noise") && a.TextureST("_MainTex") == b.TextureST("_MainTex") &&
+           a.TextureST("_BaseMap") == b.TextureST("_BaseMap") && a.GetFloat("_Dissolve") == b.GetFloat("_Dissolve");
+}
+}  // namespace
 
 void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
     if (w <= 0 || h <= 0) return;
@@ -671,12 +680,20 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
     // Decals sit on the opaque surfaces.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    _sprites.clear();
+    Material* batch = nullptr;
     for (Renderer* r : Renderer::All()) {
         if (r->Kind() != RendererKind::Decal || !InMask(cam.cullingMask, r->gameObject().Layer())) continue;
-        if (!r->SharedMaterial() || !static_cast<Decal&>(*r).TargetVisible()) continue;
-        BuildDecal(static_cast<Decal&>(*r));
-        DrawSprites(_sprites.data(), _sprites.size(), *r->SharedMaterial(), viewProj, true);
+        Material* m = r->SharedMaterial().get();
+        if (!m || !static_cast<Decal&>(*r).TargetVisible()) continue;
+        if (batch && !SameDecalLook(*batch, *m)) {
+            DrawSprites(_sprites.data(), _sprites.size(), *batch, viewProj, true, true);
+            _sprites.clear();
+        }
+        batch = m;
+        BuildDecal(static_cast<Decal&>(*r), ToV(m->GetColor("_BaseColor")));
     }
+    if (batch) DrawSprites(_sprites.data(), _sprites.size(), *batch, viewProj, true, true);
 
     std::sort(_sorted.begin(), _sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
     if (!_sorted.empty()) {
