@@ -51,7 +51,9 @@ void SdkSettings::ApplyAds(const Json& v, const std::string& label) {
         Log::Warning("SDK settings {}: 'ads' must be an object; ignored", label);
         return;
     }
-    for (const auto& [key, e] : v.items()) {
+    for (const auto& item : v.items()) {
+        const std::string& key = item.key();
+        const Json& e = item.value();
         auto bad = [&](const char* what) { Log::Warning("SDK settings {}: 'ads.{}' must be {}; kept", label, key, what); };
         if (key == "initializes" || key == "showFails") {
             if (!e.is_boolean()) bad("true or false");

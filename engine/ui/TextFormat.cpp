@@ -176,7 +176,14 @@ void RoundExact(double a, int decimals, Decimal& d) {
     int n = std::snprintf(buf, sizeof buf, "%.*f", decimals + 20, a);
     if (n <= 0 || n >= static_cast<int>(sizeof buf)) n = 0;
     const char* dot = static_cast<const char*>(std::memchr(buf, '.', static_cast<size_t>(n)));
-    int il = dot ? static_cast<int>(dot - buf) : n;
+    if (!dot) {
+        // Only a value scaled past the largest double gets here: show it as zero, never read past.
+        d.intLen = 0;
+        d.fracLen = decimals;
+        std::memset(d.frac.data(), '0', static_cast<size_t>(decimals));
+        return;
+    }
+    int il = static_cast<int>(dot - buf);
     // One spare leading slot for a carry (9.99 -> 10.0).
     d.intDigits[0] = '0';
     std::memcpy(d.intDigits.data() + 1, buf, static_cast<size_t>(il));

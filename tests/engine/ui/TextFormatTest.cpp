@@ -95,6 +95,7 @@ TEST(TextFormatNumber, FloatsIntsAndSpecialValues) {
     EXPECT_EQ(out, "");
     EXPECT_FALSE(TextFormat::Number(1.5, "0'open", out));
     EXPECT_FALSE(TextFormat::Number(1.5, "Q", out));
+    EXPECT_TRUE(TextFormat::Number(1.7e308, "0%", out)) << "scaled past the largest double: no crash";
 }
 
 TEST(TextFormatNumber, TextsAreWrittenInPlace) {
