@@ -1,7 +1,8 @@
 #pragma once
 // A flat mark (bullet hole, scorch) drawn on the surface in front of it: a quad in the object's
-// XY plane, facing back along its forward axis, pulled towards the surface's front by its
-// projection distance so it never flickers. Aim its forward into the surface (DecalProjector does).
+// XY plane, facing back along its forward axis, lifted off the surface by its projection
+// distance and a depth bias, so it never flickers. Aim its forward into the surface
+// (DecalProjector does).
 // Limit: it does not bend over edges or curved surfaces.
 #include "engine/render/Renderer.h"
 

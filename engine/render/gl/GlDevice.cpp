@@ -677,9 +677,12 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Decals sit on the opaque surfaces.
+    // Decals sit on the opaque surfaces; the depth bias keeps a mark a hair's breadth off its
+    // wall from flickering at any distance.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -8.0f);
     _sprites.clear();
     Material* batch = nullptr;
     for (Renderer* r : Renderer::All()) {
@@ -694,6 +697,7 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
         BuildDecal(static_cast<Decal&>(*r), ToV(m->GetColor("_BaseColor")));
     }
     if (batch) DrawSprites(_sprites.data(), _sprites.size(), *batch, viewProj, true, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     std::sort(_sorted.begin(), _sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
     if (!_sorted.empty()) {

@@ -81,6 +81,18 @@ TEST_F(OverlayDraw, ADecalShowsOnTheWallAndHidesWithItsTarget) {
     EXPECT_GT(on.r, 0.8f);
     EXPECT_LT(on.g, 0.2f) << "the mark covers the wall";
     EXPECT_NEAR(beside.r, 0.5f, 0.05f) << "the wall around it is untouched";
+    // As close as the game sets them, on a wall far away: still in front of it.
+    GameObject* far = Box("Far wall", {0, 0, 80}, {0.5f, 0.5f, 0.5f, 1}, true);
+    far->transform().SetLocalScale({60, 30, 1});
+    Decal* distant = DecalProjector::Project(mark, {0, 0, 79.5f}, QuatIdentity());
+    distant->size = {6, 6};
+    distant->projectionDistance = 0.0001f;
+    distant->projectionTarget = far;
+    wall->SetActive(false);
+    tw->Step();
+    EXPECT_GT(At({0, 0, 79.5f}).r, 0.8f) << "no flicker into the far wall";
+    far->SetActive(false);
+    wall->SetActive(true);
     placed->projectionTarget = wall;
     wall->SetActive(false);
     tw->Step();
