@@ -167,6 +167,18 @@ void PhysicsWorld::ProcessContacts() {
                 _events.push_back({EventKind::Exit, static_cast<uint32_t>(_exitPairs.size() - 1), prev->a, prev->b});
             }
             ++j;
+        } else if (cur->trigger != prev->trigger) {
+            // Switched between trigger and collision while touching: the old kind ends, the new begins.
+            if (HasReceivers(*cur->a) || HasReceivers(*cur->b)) {
+                Pair e = *prev;
+                e.count = 0;
+                e.impulseOnA = Vector3(0);
+                _exitPairs.push_back(e);
+                _events.push_back({EventKind::Exit, static_cast<uint32_t>(_exitPairs.size() - 1), prev->a, prev->b});
+                _events.push_back({EventKind::Enter, static_cast<uint32_t>(i), cur->a, cur->b});
+            }
+            ++i;
+            ++j;
         } else {
             if (cur->active && (HasReceivers(*cur->a) || HasReceivers(*cur->b)))
                 _events.push_back({EventKind::Stay, static_cast<uint32_t>(i), cur->a, cur->b});

@@ -313,6 +313,13 @@ void PhysicsWorld::Resolve() {
             Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
             if (rb && rb->State()) body = rb;
         }
+        // The parents up to the body (or the root), so a later SetParent is noticed.
+        cs->chain.clear();
+        if (!body || &body->transform() != &c->transform())
+            for (const Transform* t = c->transform().Parent(); t; t = t->Parent()) {
+                cs->chain.push_back(t);
+                if (body && t == &body->transform()) break;
+            }
         if (body == cs->attached) continue;
         if (cs->attached) MarkBodyDirty(*cs->attached);
         cs->attached = body;
@@ -321,9 +328,24 @@ void PhysicsWorld::Resolve() {
     }
 }
 
+bool PhysicsWorld::ParentsChanged(const Collider& c) {
+    const ColliderState& cs = *c.State();
+    const Transform* stop = cs.attached ? &cs.attached->transform() : nullptr;
+    if (&c.transform() == stop) return false;
+    size_t i = 0;
+    for (const Transform* t = c.transform().Parent(); t; t = t->Parent()) {
+        if (i >= cs.chain.size() || cs.chain[i] != t) return true;
+        ++i;
+        if (t == stop) return i != cs.chain.size();
+    }
+    return i != cs.chain.size() || stop;
+}
+
 void PhysicsWorld::CheckChanges() {
     for (Collider* c : _colliders) {
         ColliderState* cs = c->State();
+        // Moved under another body or out of one: belong to the nearest body again.
+        if (!_reresolve && ParentsChanged(*c)) MarkStructureDirty();
         int layer = c->gameObject().Layer();
         if (layer != cs->layer) {
             cs->layer = layer;

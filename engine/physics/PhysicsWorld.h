@@ -73,6 +73,8 @@ struct ColliderState {
     bool receivers = false;
     const void* receiverKey[4] = {nullptr, nullptr, nullptr, nullptr};
     uint64_t receiversPass = 0;  // the contact pass that last checked
+    // The transforms from the collider's parent up to its body's (or to the root when static).
+    std::vector<const Transform*> chain;
     // Shape pose relative to its body's centre-of-mass frame.
     btTransform local = btTransform::getIdentity();
 };
@@ -159,6 +161,7 @@ private:
     void FlushNow();
     void Resolve();
     void CheckChanges();
+    static bool ParentsChanged(const Collider& c);
     void RebuildCollider(Collider& c);
     void RebuildBody(Rigidbody& b);
     void RemoveBodyFromWorld(BodyState& s);

@@ -192,3 +192,44 @@ TEST(ContactCases, ContactOrderIsStableAcrossRuns) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A touching pair that changes between trigger and collision ends its old kind and enters the
+// new one; it never goes on with stays of a kind that was never entered.
+TEST_F(ContactTest, SwitchingTriggerWhileTouchingEndsTheOldKindAndEntersTheNew) {
+    auto* col = Ground()->GetComponent<BoxCollider>();
+    Rigidbody* box = BodyBox("Box", {0, 0.5f, 0});
+    auto* log = box->gameObject().AddComponent<ContactLog>();
+    Steps(3);
+    ASSERT_EQ(log->Count("CollisionEnter"), 1);
+    // The ground turns trigger for three steps: the box sinks a little, still inside it.
+
+    struct Step {
+        bool trigger;
+        const char* exit;
+        const char* enter;
+        const char* stay;
+    };
+    const Step steps[] = {
+        {true, "CollisionExit", "TriggerEnter", "TriggerStay"},
+        {false, "TriggerExit", "CollisionEnter", "CollisionStay"},
+    };
+    for (const Step& s : steps) {
+        log->entries.clear();
+        col->SetTrigger(s.trigger);
+        Steps(3);
+        ASSERT_FALSE(log->entries.empty()) << s.enter;
+        EXPECT_EQ(log->entries[0].kind, s.exit);
+        ASSERT_GE(log->entries.size(), 2u);
+        EXPECT_EQ(log->entries[1].kind, s.enter);
+        EXPECT_EQ(log->Count(s.exit), 1);
+        EXPECT_EQ(log->Count(s.enter), 1);
+        EXPECT_GE(log->Count(s.stay), 1) << "stays of the new kind follow its enter";
+        for (size_t i = 2; i < log->entries.size(); ++i) EXPECT_EQ(log->entries[i].kind, s.stay);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
