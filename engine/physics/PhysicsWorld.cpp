@@ -91,15 +91,37 @@ float DampingFor(float drag) {
 }
 
 bool IsSolid(const ColliderState& cs) { return !cs.trigger && cs.owner->Volume(Vec3One) > 0; }
+
+// Bullet's solver with its working arrays sized up front, so a crowd does not grow them step by step.
+struct PooledSolver : btSequentialImpulseConstraintSolver {
+    explicit PooledSolver(const PhysicsSettings::Pools& p) {
+        m_tmpSolverBodyPool.reserve(p.solverBodies);
+        m_tmpSolverContactConstraintPool.reserve(p.solverContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(p.solverContacts);
+        m_orderTmpConstraintPool.reserve(p.solverContacts);
+        m_orderFrictionConstraintPool.reserve(p.solverContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(p.solverJointRows);
+        m_orderNonContactConstraintPool.reserve(p.solverJointRows);
+        m_tmpConstraintSizesPool.reserve(p.solverJointRows);
+    }
+};
+
+btDefaultCollisionConstructionInfo PoolSizes(const PhysicsSettings::Pools& p) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = p.contactManifolds;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = p.collisionAlgorithms;
+    return info;
+}
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 PhysicsWorld::PhysicsWorld() {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    const PhysicsSettings::Pools& pools = PhysicsSettings::Get().pools;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(pools));
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _solver = std::make_unique<PooledSolver>(pools);
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
     _filter = std::make_unique<LayerFilter>();

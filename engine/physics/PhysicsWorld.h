@@ -88,6 +88,10 @@ struct JointState {
     btTransform frameA = btTransform::getIdentity();  // in A's object space
     btTransform frameB = btTransform::getIdentity();  // in B's object space (world space when none)
     Vector3 comA{0, 0, 0}, comB{0, 0, 0};
+    // The drive as last applied, so bodies asleep under it are left asleep.
+    bool driven = false;
+    Quaternion drivenTarget = Quat(0, 0, 0, 1);
+    float drivenSpring = 0, drivenDamper = 0;
 };
 
 class PhysicsWorld {

@@ -24,6 +24,7 @@
 #include "engine/ik/IkModule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/PuppetLab.h"
@@ -72,6 +73,7 @@ void Report(benchmark::State& state, int puppets, int64_t frames, double micros,
     state.counters["us_per_frame"] = micros / f;
     state.counters["us_per_puppet"] = micros / f / puppets;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / f;
+    state.counters["manifolds"] = PhysicsWorld::Current()->bullet().getDispatcher()->getNumManifolds();
 }
 
 // ---- walking apart ----
@@ -126,7 +128,14 @@ BENCHMARK(BM_WalkingPuppets)->Arg(10)->Arg(50)->Arg(200)->Iterations(120)->Unit(
 // The bodies and joints of our Bullet world copied into a world of Bullet's own, sharing the
 // shapes: the same piles, stepped without our layer.
 struct RawCopy {
-    btDefaultCollisionConfiguration config;
+    // With our pool sizes, so neither side allocates where the other does not.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = PhysicsSettings::Get().pools.contactManifolds;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = PhysicsSettings::Get().pools.collisionAlgorithms;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{Pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
