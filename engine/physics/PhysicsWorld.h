@@ -68,9 +68,9 @@ struct ColliderState {
     bool trigger = false;
     Vector3 lastPos{0, 0, 0};
     Quaternion lastRot = Quat(0, 0, 0, 1);
-    // Whether any component on its object or body object listens for contacts (cached by the
-    // last component and count of each object).
-    bool receivers = false;
+    // The contact handlers of the components on its object and its body's object (kWants* bits,
+    // cached by the last component and count of each object).
+    uint8_t receivers = 0;
     const void* receiverKey[4] = {nullptr, nullptr, nullptr, nullptr};
     uint64_t receiversPass = 0;  // the contact pass that last checked
     // The transforms from the collider's parent up to its body's (or to the root when static).
@@ -178,7 +178,8 @@ private:
     void Deliver();
     void DeliverSide(Collider& self, Collider& other, const Pair& p, bool flip, EventKind kind);
     Vector3 VelocityOf(const Collider& c) const;
-    bool HasReceivers(Collider& c) const;
+    // The contact handlers (kWants* bits) of the components on the collider's and its body's objects.
+    uint8_t Receivers(Collider& c) const;
     void ForgetPairsOf(const Collider* c);
     static int Depth(const Transform& t);
 

@@ -233,3 +233,55 @@ TEST_F(ContactTest, SwitchingTriggerWhileTouchingEndsTheOldKindAndEntersTheNew) 
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Listeners that handle only some contact kinds.
+class EnterOnly : public Component {
+    ENG_COMPONENT(EnterOnly, Component)
+public:
+    int enters = 0, exits = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+class StayOnly : public Component {
+    ENG_COMPONENT(StayOnly, Component)
+public:
+    int stays = 0;
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+class TriggerStayOnly : public Component {
+    ENG_COMPONENT(TriggerStayOnly, Component)
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+// Inherits its handler: still a listener.
+class DerivedStay : public StayOnly {
+    ENG_COMPONENT(DerivedStay, StayOnly)
+};
+
+TEST_F(ContactTest, EachListenerGetsTheKindsItHandles) {
+    Ground();
+    Rigidbody* box = BodyBox("Box", {0, 0.6f, 0});
+    GameObject& o = box->gameObject();
+    auto* enter = o.AddComponent<EnterOnly>();
+    auto* stay = o.AddComponent<StayOnly>();
+    auto* derived = o.AddComponent<DerivedStay>();
+    GameObject* zone = Trigger("Zone", {0, 0.6f, 0}, 2.0f);
+    auto* zoneStay = zone->AddComponent<TriggerStayOnly>();
+    Steps(30);
+    EXPECT_EQ(enter->enters, 1);
+    EXPECT_EQ(enter->exits, 0);
+    EXPECT_GE(stay->stays, 20);
+    EXPECT_EQ(derived->stays, stay->stays);
+    EXPECT_GE(zoneStay->stays, 20) << "a trigger stay without enter or exit handlers";
+    box->SetPosition({0, 20, 0});
+    box->SetUseGravity(false);
+    Steps(2);
+    EXPECT_EQ(enter->exits, 1);
+}
+
+}  // namespace
+}  // namespace physics_test
