@@ -90,6 +90,8 @@ void PhysicsWorld::ProcessContacts() {
         Collider* c0 = ColliderOf(o0, first.m_index0);
         Collider* c1 = ColliderOf(o1, first.m_index1);
         if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
+        // Pairs nobody listens to are not followed.
+        if (!(Receivers(*c0) | Receivers(*c1))) continue;
         const ColliderState& s0 = *c0->State();
         const ColliderState& s1 = *c1->State();
         const bool trigger = s0.trigger || s1.trigger;
@@ -98,8 +100,6 @@ void PhysicsWorld::ProcessContacts() {
         while (k < np && m->getContactPoint(k).getDistance() >= touch) ++k;
         if (k == np) continue;
         if (!c0->Alive() || !c1->Alive()) continue;
-        // Pairs nobody listens to are not followed.
-        if (!(Receivers(*c0) | Receivers(*c1))) continue;
         const bool swap = s0.id > s1.id;
         const uint64_t key = swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id
                                   : (static_cast<uint64_t>(s0.id) << 32) | s1.id;

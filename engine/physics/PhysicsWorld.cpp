@@ -127,6 +127,8 @@ PhysicsWorld::PhysicsWorld() {
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(PhysicsSettings::Get().gravity));
+    // Sleeping and static objects keep their boxes; every pose we write updates its own.
+    _world->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
     gContactAddedCallback = &MaterialCallback;
