@@ -83,7 +83,7 @@ public:
     std::string name;
     const TypeInfo* base = nullptr;
     bool isComponent = false;
-    uint8_t wants = 0;  // per-step bits for components
+    uint8_t wants = 0;  // per-step and contact-handler bits for components
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
     std::vector<OpInfo> ops;

@@ -115,6 +115,21 @@ void PhysicsWorld::ApplyDrives(float dt) {
         btRigidBody& ra = *js.a->State()->rb;
         btRigidBody* rb = js.b ? js.b->State()->rb.get() : nullptr;
         if (js.a->State()->kinematicInWorld && (!rb || js.b->State()->kinematicInWorld)) continue;
+        // Bodies that fell asleep under this drive stay asleep until it changes.
+        const Quaternion& t = j->_targetRotation;
+        const Quaternion& last = js.drivenTarget;
+        const float dot = std::fabs(t.x * last.x + t.y * last.y + t.z * last.z + t.w * last.w);
+        const bool changed = !js.driven || dot < 1.0f - 4e-7f || j->_spring != js.drivenSpring ||
+                             j->_damper != js.drivenDamper;
+        js.driven = true;
+        js.drivenTarget = t;
+        js.drivenSpring = j->_spring;
+        js.drivenDamper = j->_damper;
+        const bool aSleeps = !js.a->State()->kinematicInWorld && !ra.isActive();
+        const bool bSleeps = rb && !js.b->State()->kinematicInWorld && !rb->isActive();
+        const bool awake = (!js.a->State()->kinematicInWorld && !aSleeps) ||
+                           (rb && !js.b->State()->kinematicInWorld && !bSleeps);
+        if (!changed && !awake) continue;
         Quaternion qa = FromBt(ra.getOrientation());
         Quaternion qb = rb ? FromBt(rb->getOrientation()) : QuatIdentity();
         Quaternion err = NormalizedQ((qb * j->_targetRotation) * Inverse(qa));
@@ -138,7 +153,8 @@ void PhysicsWorld::ApplyDrives(float dt) {
         if (tl > j->_maxForce) torque *= j->_maxForce / tl;
         ra.applyTorque(ToBt(torque));
         if (rb) rb->applyTorque(ToBt(-torque));
-        if (tl > 1e-4f) {
+        // Awake bodies are left to fall asleep on their own; only a changed drive wakes them.
+        if (changed && (aSleeps || bSleeps) && tl > 1e-4f) {
             ra.activate();
             if (rb) rb->activate();
         }
