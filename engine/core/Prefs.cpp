@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -34,20 +34,15 @@ std::string ReadEntry(const Json& v, Value& out) {
     const Json& x = *it;
     if (it.key() == "int") {
         if (!x.is_number_integer()) return "the int is not a whole number";
-        bool fits = x.is_number_unsigned()
-                        ? x.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                        : x.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                              x.get<int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) return "the int is out of range";
+        if (x.is_number_unsigned() ? !std::in_range<int>(x.get<uint64_t>()) : !std::in_range<int>(x.get<int64_t>()))
+            return "the int is out of range";
         out = x.get<int>();
         return "";
     }
     if (it.key() == "float") {
         if (!x.is_number()) return "the float is not a number";
-        double d = x.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-            return "the float is out of range";
-        out = static_cast<float>(d);
+        if (!IsFloatNumber(x)) return "the float is out of range";
+        out = x.get<float>();
         return "";
     }
     if (it.key() == "string") {
