@@ -49,7 +49,7 @@ void Serde<std::string>::Read(const Json& j, std::string& m, LoadContext&) {
 static void ReadFloats(const Json& j, float* out, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) ThrowSetting(what, j);
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) ThrowSetting(what, j);
+        if (!IsFloatNumber(j[i])) ThrowSetting(what, j);
         out[i] = j[i].get<float>();
     }
 }
@@ -164,7 +164,7 @@ void SceneLoader::ReadSettings(const Json& j, Object* target, const TypeInfo& ty
     for (auto& [key, value] : j.items()) {
         if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
         const FieldInfo* field = nullptr;
-        type.ForEachField([&](const FieldInfo& f) {
+        type.ForEachField([&field, &key = key](const FieldInfo& f) {
             if (f.name == key) field = &f;
         });
         if (!field) throw SettingError("unknown setting '" + key + "'");
@@ -265,7 +265,7 @@ GameObject* SceneLoader::Build(const Json& j, GameObject* parent) {
                         continue;
                     _curSetting = key;
                     const FieldInfo* field = nullptr;
-                    type->ForEachField([&](const FieldInfo& f) {
+                    type->ForEachField([&field, &key = key](const FieldInfo& f) {
                         if (f.name == key) field = &f;
                     });
                     if (!field) Fail("unknown setting");

@@ -1,8 +1,11 @@
 #pragma once
 // How each setting type reads from, writes to and copies between scene files and objects.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,6 +30,9 @@ template <class M>
 struct Serde<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void Read(const Json& j, M& m, LoadContext&) {
         if (!j.is_number_integer()) ThrowSetting("an integer", j);
+        // A value the member can't hold would wrap into another one.
+        if (j.is_number_unsigned() ? !std::in_range<M>(j.get<uint64_t>()) : !std::in_range<M>(j.get<int64_t>()))
+            ThrowSetting("an integer in range", j);
         m = j.get<M>();
     }
     static Json Write(const M& m, SaveContext&) { return m; }
@@ -37,6 +43,8 @@ template <class M>
 struct Serde<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static void Read(const Json& j, M& m, LoadContext&) {
         if (!j.is_number()) ThrowSetting("a number", j);
+        if (!(std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<M>::max())))
+            ThrowSetting("a number in range", j);
         m = j.get<M>();
     }
     static Json Write(const M& m, SaveContext&) { return m; }

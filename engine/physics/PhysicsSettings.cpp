@@ -34,9 +34,10 @@ void PhysicsSettings::Reset() {
 namespace {
 int LayerFrom(const PhysicsSettings& s, const Json& j) {
     if (j.is_number_integer()) {
-        int l = j.get<int>();
+        // Checked before narrowing to int, which would wrap 4294967297 into layer 1.
+        const int64_t l = j.is_number_unsigned() ? (j.get<uint64_t>() <= 31 ? j.get<int64_t>() : -1) : j.get<int64_t>();
         if (l < 0 || l > 31) throw std::runtime_error("layer number out of 0..31: " + j.dump());
-        return l;
+        return static_cast<int>(l);
     }
     if (j.is_string()) {
         for (int i = 0; i < 32; ++i)
@@ -57,7 +58,8 @@ void PhysicsSettings::Apply(const Json& j) {
     PhysicsSettings next = *this;
     if (j.contains("gravity")) {
         const Json& g = j["gravity"];
-        if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number())
+        if (!g.is_array() || g.size() != 3 || !IsFloatNumber(g[0]) || !IsFloatNumber(g[1]) ||
+            !IsFloatNumber(g[2]))
             throw std::runtime_error("'gravity' must be [x, y, z]");
         next.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
     }
