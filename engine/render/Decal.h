@@ -23,6 +23,7 @@ protected:
 // Draws a coloured rim around the renderers of its object (and children) while enabled.
 class Outline : public Component {
     ENG_COMPONENT(Outline, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     Color outlineColor{1.0f, 0.85f, 0.2f, 1.0f};
     float outlineWidth = 0.03f;  // metres
