@@ -36,7 +36,8 @@ bool ParseComponentKey(const std::string& key, std::string& type, size_t& index)
     if (open == std::string::npos) return true;
     if (key.back() != ']' || open + 2 > key.size() - 1) return false;
     std::string digits = key.substr(open + 1, key.size() - open - 2);
-    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), digit)) return false;
     index = static_cast<size_t>(std::stoul(digits));
     type = key.substr(0, open);
     return true;
@@ -141,7 +142,8 @@ void SceneLoader::ApplyChange(const std::string& key, const Json& change, GameOb
             }
         _curComponent = k;
         if (!found) Fail("the template's object '" + target->Name() + "' has no such component");
-        if (!value.is_object()) Fail("expected the component's settings as a JSON object, got " + value.dump().substr(0, 60));
+        if (!value.is_object())
+            Fail("expected the component's settings as a JSON object, got " + value.dump().substr(0, 60));
         ReadComponentSettings(value, found, found->Type());
         _curComponent.clear();
     }

@@ -59,9 +59,11 @@ void CheckDepth(const Json& root, const std::string& file) {
     while (!stack.empty()) {
         Item it = stack.back();
         stack.pop_back();
-        if (it.depth > SceneLoader::kMaxJsonDepth)
-            throw SceneError(file + (it.name ? ": object '" + *it.name + "'" : std::string()) + ": nested deeper than " +
-                             std::to_string(SceneLoader::kMaxJsonDepth) + " levels");
+        if (it.depth > SceneLoader::kMaxJsonDepth) {
+            std::string where = it.name ? ": object '" + *it.name + "'" : std::string();
+            throw SceneError(file + where + ": nested deeper than " + std::to_string(SceneLoader::kMaxJsonDepth) +
+                             " levels");
+        }
         const std::string* name = it.name;
         if (it.j->is_object()) {
             auto n = it.j->find("name");

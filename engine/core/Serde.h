@@ -118,7 +118,9 @@ struct Serde<Vector2> {
 template <>
 struct Serde<Vector3> {
     static void Read(const Json& j, Vector3& m, LoadContext&);
-    static Json Write(const Vector3& m, SaveContext&) { return Json::array({FloatJson(m.x), FloatJson(m.y), FloatJson(m.z)}); }
+    static Json Write(const Vector3& m, SaveContext&) {
+        return Json::array({FloatJson(m.x), FloatJson(m.y), FloatJson(m.z)});
+    }
     static void Copy(const Vector3& s, Vector3& d, CopyContext&) { d = s; }
 };
 template <>

@@ -605,7 +605,8 @@ void World::ProcessSceneRequests() {
                     _scenes.erase(_scenes.begin() + static_cast<std::ptrdiff_t>(i));
                     // The next active scene is chosen first, so objects made while it unloads land there.
                     if (_activeScene == dying.get()) {
-                        if (_scenes.empty()) _scenes.push_back(std::make_unique<Scene>("Untitled", Scene::Kind::Normal));
+                        if (_scenes.empty())
+                            _scenes.push_back(std::make_unique<Scene>("Untitled", Scene::Kind::Normal));
                         _activeScene = _scenes.front().get();
                     }
                     UnloadNow(dying.get());

@@ -117,6 +117,20 @@ TEST_F(SceneLoads, TemplatesInstancingTemplatesStopAtTheNestingLimit) {
     } catch (const SceneError& e) {
         EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
     }
+    // A deep template placed deep in a scene: the two depths add up.
+    std::string deep = R"({"name": "Leaf"})";
+    for (int i = 0; i < 200; ++i) deep = R"({"name": "D", "children": [)" + deep + "]}";
+    std::ofstream(tdir / "Deep.json") << deep;
+    std::string scene = R"({"instance": "templates/Deep.json", "name": "Placed"})";
+    for (int i = 0; i < 100; ++i) scene = R"({"name": "S", "children": [)" + scene + "]}";
+    try {
+        tw.LoadSceneText(R"({"objects": [)" + scene + "]}", "deep.json");
+        ADD_FAILURE() << "expected an error";
+    } catch (const SceneError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("deep.json: object 'Placed'"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("nested deeper than"), std::string::npos) << msg;
+    }
     // A short chain is fine.
     GameObject* t = tw.world().LoadTemplate("templates/T" + std::to_string(n - 3) + ".json");
     ASSERT_NE(t, nullptr);
