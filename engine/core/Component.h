@@ -102,6 +102,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
+    bool _destroyStepsRun = false;
     uint8_t _wants = 0;  // bit per StepKind
     uint32_t _listIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
     void* _destroySource = nullptr;  // lazily made cancellation source

@@ -63,6 +63,7 @@ struct ColliderState;
 
 class Collider : public Component {
     ENG_COMPONENT(Collider, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     Collider();
     ~Collider() override;

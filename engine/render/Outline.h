@@ -11,6 +11,7 @@ namespace eng {
 
 class Outline : public Component {
     ENG_COMPONENT(Outline, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     // Settings
     Color outlineColor{1.0f, 0.85f, 0.2f, 1.0f};
