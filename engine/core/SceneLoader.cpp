@@ -108,7 +108,7 @@ float ReadFloat(const Json& j, const char* expected) {
     if (!j.is_number()) ThrowSetting(expected, j);
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        ThrowSetting(std::string(expected) + " within the float range", j);
+        ThrowSetting(std::string(expected) + " in range for a float", j);
     return static_cast<float>(d);
 }
 
@@ -123,7 +123,7 @@ static void ReadFloats(const Json& j, float* out, size_t n, const char* what) {
         if (!j[i].is_number()) ThrowSetting(what, j);
         double d = j[i].get<double>();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-            ThrowSetting(std::string(what) + " within the float range", j);
+            ThrowSetting(std::string(what) + " in range for a float", j);
         out[i] = static_cast<float>(d);
     }
 }
