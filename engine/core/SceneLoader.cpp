@@ -229,6 +229,7 @@ GameObject* SceneLoader::Build(const Json& j, GameObject* parent) {
             _curSetting = "scale";
             Serde<Vector3>::Read(j["scale"], t._localScale, *this);
         }
+        t.Invalidate();
         _curSetting.clear();
     } catch (const SettingError& e) {
         Fail(e.what());
