@@ -85,6 +85,8 @@ public:
     bool isComponent = false;
     uint8_t wants = 0;  // per-step bits for components
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract types
+    // True when the object is of this C++ type (a dynamic_cast), to check the base chain against.
+    bool (*isInstance)(const Object*) = nullptr;
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
     std::vector<OpInfo> ops;
 
@@ -199,6 +201,8 @@ const TypeInfo& TypeOf() {
         if constexpr (std::is_base_of_v<Component, T>) {
             t->wants = StepDetect<T>::Wants();
         }
+        if constexpr (detail::HasSuper<T>) static_assert(std::is_base_of_v<typename T::Super, T>);
+        t->isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
         if constexpr (detail::HasOwnDescribe<T>) {
             Schema<T> s(*t);
             T::Describe(s);

@@ -27,7 +27,7 @@ void LayoutTree(Transform& t) {
 void Collect(const Transform& t, std::vector<Graphic*>& out) {
     const GameObject& o = t.gameObject();
     for (auto& c : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Alive() && g->Enabled()) out.push_back(g);
+        if (auto* g = ComponentAs<Graphic>(c.get()); g && g->Alive() && g->Enabled()) out.push_back(g);
     for (Transform* c : t.Children())
         if (c->gameObject().ActiveSelf()) Collect(*c, out);
 }

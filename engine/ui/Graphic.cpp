@@ -64,7 +64,7 @@ void WalkGroups(const GameObject& o, F&& f) {
     for (const Transform* t = &o.transform(); t; t = t->Parent()) {
         const GameObject& g = t->gameObject();
         for (auto& c : g.Components()) {
-            auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+            auto* cg = ComponentAs<CanvasGroup>(c.get());
             if (!cg || !cg->Alive() || !cg->Enabled()) continue;
             if (!f(*cg)) return;
             if (cg->ignoreParentGroups) return;
