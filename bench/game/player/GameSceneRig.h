@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ik/IkModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -41,11 +42,13 @@ struct GameSceneRig {
     eng::Vector3 start{0, 0, 0};  // the body's position after loading
 
     // 50 loose props beside the player's path make the physics more than the player alone.
+    static std::string DataDir() { return (std::filesystem::temp_directory_path() / "bench-player").string(); }
+
     explicit GameSceneRig(int props = 50) {
         eng::Log::SetEcho(false);
         eng::input::ResetDevices();
         eng::EngineOptions o;
-        o.dataDir = (std::filesystem::temp_directory_path() / "bench-player").string();
+        o.dataDir = DataDir();
         o.openPrefs = false;
         o.logFile = false;
         if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
@@ -53,6 +56,7 @@ struct GameSceneRig {
         RegisterGameComponents();
         engine->AddModule<eng::input::InputModule>();
         engine->AddModule<eng::PhysicsModule>();
+        engine->AddModule<eng::NavigationModule>();
         engine->AddModule<eng::AnimationModule>();
         engine->AddModule<eng::IkModule>();
         engine->AddModule<eng::PuppetModule>();
