@@ -16,6 +16,9 @@ void Graphic::OnCreate() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
+void Graphic::OnEnable() { Canvas::HitTestChanged(); }
+void Graphic::OnDisable() { Canvas::HitTestChanged(); }
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
