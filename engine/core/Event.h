@@ -2,7 +2,9 @@
 // Multicast notification. Starts empty and is raised without checks. A raise walks a snapshot:
 // changes during a raise count from the next one. Duplicates are allowed and each removal takes
 // off one copy. A handler bound to a component (or any Object) is skipped and dropped once that
-// owner is destroyed. Adding or removing allocates; raising does not.
+// owner is destroyed. Raising allocates nothing; neither do adding and removing, once the list
+// has grown, unless they happen during a raise (which then keeps walking its own copy).
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -26,7 +28,12 @@ public:
         e.hasOwner = e.owner.WasSet();
         e.target = owner;
         e.SetKey(method);
-        e.fn = [owner, method](Args... a) { (owner->*method)(a...); };
+        // Called through the key's bytes: a std::function holding both pointers would allocate.
+        e.member = [](const Entry& self, Args... a) {
+            R (T::*m)(Args...);
+            std::memcpy(&m, self.key.data(), sizeof m);
+            (static_cast<T*>(const_cast<void*>(self.target))->*m)(a...);
+        };
         Append(std::move(e));
     }
     template <class T, class R>
@@ -64,13 +71,17 @@ public:
                 dead = true;
                 continue;
             }
-            e.fn(args...);
+            if (e.member) e.member(e, args...);
+            else e.fn(args...);
         }
         if (dead) const_cast<Event*>(this)->DropDead();
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    void Clear() { _entries.reset(); }
+    void Clear() {
+        if (_entries && _entries.use_count() == 1) _entries->clear();  // keeps the capacity
+        else _entries.reset();
+    }
     size_t Count() const { return _entries ? _entries->size() : 0; }
 
 private:
@@ -81,6 +92,7 @@ private:
         Ref<Object> owner;
         bool hasOwner = false;
         Fn fn;
+        void (*member)(const Entry&, Args...) = nullptr;
         template <class M>
         void SetKey(M m) {
             static_assert(sizeof(M) <= sizeof(key));
@@ -103,33 +115,33 @@ private:
             return Ref<Object>();
         }
     }
-    void Append(Entry e) {
-        auto next = _entries ? std::make_shared<List>(*_entries) : std::make_shared<List>();
-        next->push_back(std::move(e));
-        _entries = std::move(next);
+    // The list to change: this one when no raise is walking it, else a copy for the next raise.
+    List& Writable() {
+        if (!_entries) _entries = std::make_shared<List>();
+        else if (_entries.use_count() > 1) _entries = std::make_shared<List>(*_entries);
+        return *_entries;
     }
+    void Append(Entry e) { Writable().push_back(std::move(e)); }
     template <class Pred>
     void RemoveFirst(Pred pred) {
         if (!_entries) return;
         // Last added first, so a handler added twice and removed once leaves the first in place.
         for (size_t i = _entries->size(); i-- > 0;) {
             if (pred((*_entries)[i])) {
-                auto next = std::make_shared<List>(*_entries);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _entries = std::move(next);
+                List& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
         }
     }
     void DropDead() {
         if (!_entries) return;
-        auto next = std::make_shared<List>();
-        for (const Entry& e : *_entries)
-            if (!e.hasOwner || e.owner) next->push_back(e);
-        _entries = std::move(next);
+        List& list = Writable();
+        list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return e.hasOwner && !e.owner; }),
+                   list.end());
     }
 
-    std::shared_ptr<const List> _entries;
+    std::shared_ptr<List> _entries;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // A scene object: name, layer, active flag, a transform and components.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,28 @@
 namespace eng {
 
 class Scene;
+
+namespace detail {
+// A component type that declares its own type information (ENG_COMPONENT): the registry's base
+// chain then lists every registered class it derives from, so a lookup compares types instead of
+// casting. Interfaces and other classes fall back to dynamic_cast.
+template <class T>
+concept SelfTypedComponent = std::is_base_of_v<Component, T> && requires { &T::Type; } &&
+                             std::is_same_v<decltype(&T::Type), const TypeInfo& (T::*)() const>;
+}  // namespace detail
+
+// The component as a T, or null when it is not one.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (detail::SelfTypedComponent<T>) {
+        const TypeInfo& type = c->Type();
+        return &type == &TypeOf<T>() || type.IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 class GameObject final : public Object {
 public:
@@ -50,14 +73,14 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (c->Alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (c->Alive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {

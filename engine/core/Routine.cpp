@@ -63,6 +63,61 @@ void Compact() {
 
 bool RoutineHandle::Running() const { return Routines::IsRunning(id); }
 
+namespace {
+// Free frames by size. Routines run on the main thread only.
+struct FramePool {
+    struct Bucket {
+        std::size_t size;
+        std::vector<void*> free;
+    };
+    std::vector<Bucket> buckets;
+    Bucket& For(std::size_t size) {
+        for (Bucket& b : buckets)
+            if (b.size == size) return b;
+        buckets.push_back({size, {}});
+        return buckets.back();
+    }
+};
+// Never destroyed: a frame may be freed by a static torn down after it.
+FramePool& Frames() {
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // the sanitizer should see every frame freed
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (!kPoolFrames) return ::operator new(size);
+    FramePool::Bucket& b = Frames().For(size);
+    if (b.free.empty()) return ::operator new(size);
+    void* f = b.free.back();
+    b.free.pop_back();
+    return f;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!kPoolFrames) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool::Bucket& b = Frames().For(size);
+    try {
+        b.free.push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

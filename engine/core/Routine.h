@@ -3,6 +3,7 @@
 // A wait description is a plain value, so one shared description serves any number of routines,
 // each waiting its full length from its own start; waiting allocates nothing.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -61,6 +62,11 @@ public:
         uint64_t waitingFor = 0;
         bool running = false;
         bool stopped = false;
+
+        // Frames come from a pool by size: a routine started again (each jump, fall, landing)
+        // reuses the frame a finished one gave back.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

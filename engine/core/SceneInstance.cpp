@@ -78,6 +78,7 @@ GameObject* SceneLoader::BuildInstance(const Json& j, GameObject* parent, int de
     if (parent) {
         root->_transform->_parent = parent->_transform;
         parent->_transform->_children.push_back(root->_transform);
+        root->_transform->Invalidate();
     }
     if (j.contains("id")) {
         if (!j["id"].is_string()) {

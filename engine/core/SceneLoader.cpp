@@ -270,6 +270,7 @@ GameObject* SceneLoader::NewObject(const std::string& name, GameObject* parent) 
     if (parent) {
         o->_transform->_parent = parent->_transform;
         parent->_transform->_children.push_back(o->_transform);
+        o->_transform->Invalidate();
     }
     return o;
 }
@@ -314,6 +315,7 @@ void SceneLoader::ReadObjectKeys(const Json& j, GameObject* o) {
             _curSetting = "scale";
             Serde<Vector3>::Read(j["scale"], t._localScale, *this);
         }
+        t.Invalidate();
     } catch (const SettingError& e) {
         Fail(e.what());
     }

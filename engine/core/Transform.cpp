@@ -9,27 +9,45 @@ namespace eng {
 
 const TypeInfo& Transform::Type() const { return TypeOf<Transform>(); }
 
-Matrix4 Transform::LocalToWorld() const {
-    Matrix4 m = TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorld() * m : m;
+void Transform::Invalidate() {
+    if (_stale) return;  // its subtree is stale already
+    _stale = true;
+    for (Transform* c : _children) c->Invalidate();
 }
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
-Vector3 Transform::Position() const {
-    if (!_parent) return _localPosition;
-    return Vector3(_parent->LocalToWorld() * Vector4(_localPosition, 1.0f));
+// The same arithmetic, in the same order, as composing the whole chain on every read.
+void Transform::Rebuild() const {
+    const Matrix4 local = TRS(_localPosition, _localRotation, _localScale);
+    if (_parent) {
+        const Transform& p = _parent->Fresh();
+        _world = p._world * local;
+        _worldPosition = Vector3(p._world * Vector4(_localPosition, 1.0f));
+        _worldRotation = NormalizedQ(p._worldRotation * _localRotation);
+        _lossyScale = p._lossyScale * _localScale;
+    } else {
+        _world = local;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _stale = false;
+    _inverseStale = true;
 }
-Quaternion Transform::Rotation() const {
-    return _parent ? NormalizedQ(_parent->Rotation() * _localRotation) : _localRotation;
+
+const Matrix4& Transform::WorldToLocal() const {
+    Fresh();
+    if (_inverseStale) {
+        _worldInverse = glm::inverse(_world);
+        _inverseStale = false;
+    }
+    return _worldInverse;
 }
-Vector3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
-}
+
 void Transform::SetPosition(const Vector3& p) {
-    _localPosition = _parent ? Vector3(_parent->WorldToLocal() * Vector4(p, 1.0f)) : p;
+    Assign(_localPosition, _parent ? Vector3(_parent->WorldToLocal() * Vector4(p, 1.0f)) : p);
 }
 void Transform::SetRotation(const Quaternion& r) {
-    _localRotation = _parent ? NormalizedQ(Inverse(_parent->Rotation()) * r) : NormalizedQ(r);
+    Assign(_localRotation, _parent ? NormalizedQ(Inverse(_parent->Rotation()) * r) : NormalizedQ(r));
 }
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorld() * Vector4(p, 1.0f)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -45,7 +63,7 @@ void Transform::Translate(const Vector3& d, bool worldSpace) {
 void Transform::Rotate(const Vector3& e, bool worldSpace) {
     Quaternion q = Euler(e);
     if (worldSpace) SetRotation(q * Rotation());
-    else _localRotation = NormalizedQ(_localRotation * q);
+    else Assign(_localRotation, NormalizedQ(_localRotation * q));
 }
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
     Quaternion q = AngleAxis(degrees, axis);
@@ -75,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (auto it = std::find(r.rbegin(), r.rend(), &o); it != r.rend()) r.erase(std::next(it).base());
     }
     _parent = parent;
+    Invalidate();
     Scene* newScene = parent ? parent->gameObject()._scene : (o._scene ? o._scene : w.ActiveScene());
     if (parent) {
         parent->_children.push_back(this);
@@ -94,7 +113,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent ? parent->LossyScale() : Vec3One;
-        _localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        Assign(_localScale, Vector3{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                    ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     w.OnParentChanged(o, wasActive);
 }

@@ -1,5 +1,9 @@
 #pragma once
-// Position, rotation and scale of an object, local to its parent.
+// Position, rotation and scale of an object, local to its parent. The world pose is cached and
+// rebuilt on the next read after a local change anywhere up its parent chain: a change marks the
+// transform and everything below it stale (a stale transform's children are always stale too, so
+// marking stops at the first one already stale).
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,14 +22,14 @@ public:
     Quaternion LocalRotation() const { return _localRotation; }
     Vector3 LocalScale() const { return _localScale; }
     Vector3 LocalEulerAngles() const { return EulerAngles(_localRotation); }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
-    void SetLocalRotation(const Quaternion& r) { _localRotation = NormalizedQ(r); }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Euler(e); }
+    void SetLocalPosition(const Vector3& p) { Assign(_localPosition, p); }
+    void SetLocalRotation(const Quaternion& r) { Assign(_localRotation, NormalizedQ(r)); }
+    void SetLocalScale(const Vector3& s) { Assign(_localScale, s); }
+    void SetLocalEulerAngles(const Vector3& e) { Assign(_localRotation, Euler(e)); }
 
-    Vector3 Position() const;
-    Quaternion Rotation() const;
-    Vector3 LossyScale() const;
+    Vector3 Position() const { return Fresh()._worldPosition; }
+    Quaternion Rotation() const { return Fresh()._worldRotation; }
+    Vector3 LossyScale() const { return Fresh()._lossyScale; }
     Vector3 EulerAnglesWorld() const { return EulerAngles(Rotation()); }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& r);
@@ -40,8 +44,8 @@ public:
     Vector3 Up() const { return Rotation() * Vec3Up; }
     void SetForward(const Vector3& f) { SetRotation(LookRotation(f, Vec3Up)); }
 
-    Matrix4 LocalToWorld() const;
-    Matrix4 WorldToLocal() const;
+    const Matrix4& LocalToWorld() const { return Fresh()._world; }
+    const Matrix4& WorldToLocal() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
@@ -71,11 +75,37 @@ private:
     friend class GameObject;
     friend class World;
     friend class SceneLoader;
+    // A local value changed: only a real change (bit for bit) makes the world pose stale.
+    template <class V>
+    void Assign(V& field, const V& value) {
+        if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+        field = value;
+        Invalidate();
+    }
+    // Marks this transform and its subtree stale; whoever writes a local field or the parent
+    // link directly calls it.
+    void Invalidate();
+    // This transform with its world pose up to date.
+    const Transform& Fresh() const {
+        if (_stale) Rebuild();
+        return *this;
+    }
+    void Rebuild() const;
+
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = QuatIdentity();
     Vector3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+
+    // Cache of the world pose, valid while _stale is false.
+    mutable Matrix4 _world{1.0f};
+    mutable Matrix4 _worldInverse{1.0f};
+    mutable Vector3 _worldPosition{0, 0, 0};
+    mutable Quaternion _worldRotation = QuatIdentity();
+    mutable Vector3 _lossyScale{1, 1, 1};
+    mutable bool _stale = true;
+    mutable bool _inverseStale = true;
 };
 
 }  // namespace eng

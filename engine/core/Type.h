@@ -88,6 +88,8 @@ public:
     // created when a scene or template comes to life. A component type sets `RegistersEarly = true`.
     bool registersEarly = false;
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract types
+    // True when the object is of this C++ type (a dynamic_cast), to check the base chain against.
+    bool (*isInstance)(const Object*) = nullptr;
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
     std::vector<OpInfo> ops;
 
@@ -203,6 +205,8 @@ const TypeInfo& TypeOf() {
             t->wants = StepDetect<T>::Wants();
         }
         if constexpr (requires { T::RegistersEarly; }) t->registersEarly = T::RegistersEarly;
+        if constexpr (detail::HasSuper<T>) static_assert(std::is_base_of_v<typename T::Super, T>);
+        t->isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
         if constexpr (detail::HasOwnDescribe<T>) {
             Schema<T> s(*t);
             T::Describe(s);

@@ -485,6 +485,7 @@ GameObject* World::CopyTree(GameObject& original, std::vector<GameObject*>& made
             t._parent = into;
             into->_children.push_back(&t);
         }
+        t.Invalidate();
         ctx.map[&src] = g;
         ctx.map[src._transform] = g->_transform;
         for (auto& c : src._components) {
@@ -533,6 +534,7 @@ GameObject* World::Instantiate(GameObject* original, const Vector3* position, co
     if (parent) {
         root->_transform->_parent = parent;
         parent->_children.push_back(root->_transform);
+        root->_transform->Invalidate();
     } else {
         AddRoot(scene, root);
     }

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshInternal.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/Collider.h"
@@ -213,6 +214,27 @@ bool NavMesh::Bake(const NavMeshBuildSettings& s) {
         return finish(false);
     }
 
+    // The configuration as bytes: every number the bake reads beyond the triangles.
+    std::string config(reinterpret_cast<const char*>(&cfg), sizeof cfg);
+    for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight})
+        config.append(reinterpret_cast<const char*>(&f), sizeof f);
+    config.append(reinterpret_cast<const char*>(&s.layerMask), sizeof s.layerMask);
+    const NavMeshCache::Source source{g.verts, g.tris, g.areas, std::move(config)};
+    std::string cached;
+    if (NavMeshCache::Load(source, cached)) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(cached.size()), DT_ALLOC_PERM));
+        std::memcpy(data, cached.data(), cached.size());
+        dtNavMesh* mesh = dtAllocNavMesh();
+        if (!dtStatusFailed(mesh->init(data, static_cast<int>(cached.size()), DT_TILE_FREE_DATA))) {
+            Live() = std::make_unique<NavMeshData>(mesh, s);
+            Log::Info("Navigation mesh: loaded the cached bake");
+            return finish(true);
+        }
+        dtFree(data);
+        dtFreeNavMesh(mesh);
+        Log::Warning("Navigation mesh: Detour refused the cached bake; baking again");
+    }
+
     rcContext ctx(false);
     RecastBuild b;
     bool ok = rcCreateHeightfield(&ctx, *b.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
@@ -264,6 +286,7 @@ bool NavMesh::Bake(const NavMeshBuildSettings& s) {
         Log::Error("Navigation mesh: too many polygons for one tile");
         return finish(false);
     }
+    NavMeshCache::Save(source, data, size);
     dtNavMesh* mesh = dtAllocNavMesh();
     if (dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);

@@ -111,6 +111,9 @@ void NavCrowd::Remove(NavMeshAgent& a) {
 
 void NavCrowd::Update(float dt) {
     if (!_crowd || dt <= 0) return;
+    // With no agent on the mesh the crowd has nothing to do, and its step still costs.
+    if (std::none_of(_agents.begin(), _agents.end(), [](const NavMeshAgent* a) { return a->_crowdIndex >= 0; }))
+        return;
     // A transform moved by game code takes its agent along.
     for (NavMeshAgent* a : _agents) {
         if (a->_crowdIndex < 0 || !a->_written || !a->_updatePosition) continue;

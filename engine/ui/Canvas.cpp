@@ -15,6 +15,7 @@ std::vector<Canvas*>& EnabledCanvases() {
     static std::vector<Canvas*> v;
     return v;
 }
+uint64_t g_hitTestVersion = 1;
 
 void LayoutTree(Transform& t) {
     for (Transform* c : t.Children()) {
@@ -27,7 +28,7 @@ void LayoutTree(Transform& t) {
 void Collect(const Transform& t, std::vector<Graphic*>& out) {
     const GameObject& o = t.gameObject();
     for (auto& c : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Alive() && g->Enabled()) out.push_back(g);
+        if (auto* g = ComponentAs<Graphic>(c.get()); g && g->Alive() && g->Enabled()) out.push_back(g);
     for (Transform* c : t.Children())
         if (c->gameObject().ActiveSelf()) Collect(*c, out);
 }
@@ -45,13 +46,18 @@ void Canvas::OnCreate() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
+uint64_t Canvas::HitTestVersion() { return g_hitTestVersion; }
+void Canvas::HitTestChanged() { ++g_hitTestVersion; }
+
 void Canvas::OnEnable() {
+    HitTestChanged();
     auto& v = EnabledCanvases();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     UpdateLayout();
 }
 
 void Canvas::OnDisable() {
+    HitTestChanged();
     auto& v = EnabledCanvases();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

@@ -40,6 +40,10 @@ public:
     // Enabled root canvases, back to front (sorting order, then enabling order).
     static void RootCanvases(std::vector<Canvas*>& out);
     static void LayoutAll();
+    // Moves on whenever what a hit test finds may have changed (a canvas or graphic enabled or
+    // disabled, an element resized or moved), so a pointer that stays still skips its hit test.
+    static uint64_t HitTestVersion();
+    static void HitTestChanged();
 
 protected:
     void OnCreate() override;

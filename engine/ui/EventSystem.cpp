@@ -87,6 +87,7 @@ void EventSystem::Process() {
             continue;
         }
         if (t.pressedThisFrame || !tr.active || tr.data.pointerId != t.id) {
+            tr.hitVersion = 0;
             tr.data.Reset();
             tr.data.pointerId = t.id;
             tr.data.position = t.position;
@@ -98,12 +99,17 @@ void EventSystem::Process() {
 
 void EventSystem::ProcessPointer(Tracked& p, const Vector2& position, bool pressed, bool released) {
     PointerEventData& e = p.data;
+    // A pointer that neither moved nor pressed nor let go over an unchanged UI hits what it hit.
+    const bool still = p.active && position == e.position && p.hitVersion == Canvas::HitTestVersion();
     e.delta = p.active ? position - e.position : Vector2{0, 0};
     e.position = position;
     p.active = true;
     e.used = false;
-    RaycastAll(position, _hits);
-    e.pointerCurrentRaycast = _hits.empty() ? RaycastResult{} : _hits.front();
+    if (!still || pressed || released) {
+        RaycastAll(position, _hits);
+        e.pointerCurrentRaycast = _hits.empty() ? RaycastResult{} : _hits.front();
+        p.hitVersion = Canvas::HitTestVersion();
+    }
     if (pressed) {
         e.delta = {0, 0};
         Press(e);

@@ -4,6 +4,7 @@
 // work with the mouse acting as a finger. Per pointer: hit test, then down, potential drag,
 // begin drag (past the drag threshold), drag (on movement), up, click and end drag.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/input/Devices.h"
@@ -38,6 +39,7 @@ private:
     struct Tracked {
         PointerEventData data;
         bool active = false;
+        uint64_t hitVersion = 0;  // the UI its last hit test saw; 0: none yet
     };
     void ProcessPointer(Tracked& p, const Vector2& position, bool pressed, bool released);
     void Press(PointerEventData& e);

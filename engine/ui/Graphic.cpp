@@ -16,6 +16,9 @@ void Graphic::OnCreate() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
+void Graphic::OnEnable() { Canvas::HitTestChanged(); }
+void Graphic::OnDisable() { Canvas::HitTestChanged(); }
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
@@ -64,7 +67,7 @@ void WalkGroups(const GameObject& o, F&& f) {
     for (const Transform* t = &o.transform(); t; t = t->Parent()) {
         const GameObject& g = t->gameObject();
         for (auto& c : g.Components()) {
-            auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+            auto* cg = ComponentAs<CanvasGroup>(c.get());
             if (!cg || !cg->Alive() || !cg->Enabled()) continue;
             if (!f(*cg)) return;
             if (cg->ignoreParentGroups) return;

@@ -32,6 +32,8 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color _tint{1, 1, 1, 1};

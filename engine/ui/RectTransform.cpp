@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace eng::ui {
 
@@ -41,6 +42,7 @@ void RectTransform::SyncFromTransform() {
     Vector3 lp = transform().LocalPosition();
     Vector2 now{lp.x, lp.y};
     if (now != _written) {
+        Canvas::HitTestChanged();  // moved through the Transform
         _anchoredPosition = now - _reference;
         _written = now;
     }
@@ -51,9 +53,17 @@ void RectTransform::ApplyLayout() {
     _reference = AnchorReference();
     Vector2 p = _reference + _anchoredPosition;
     Vector3 lp = transform().LocalPosition();
-    if (lp.x != p.x || lp.y != p.y) transform().SetLocalPosition({p.x, p.y, lp.z});
+    if (lp.x != p.x || lp.y != p.y) {
+        transform().SetLocalPosition({p.x, p.y, lp.z});
+        Canvas::HitTestChanged();
+    }
     _written = p;
     _hasWritten = true;
+}
+
+void RectTransform::Resize(Vector2& field, const Vector2& v) {
+    if (field != v) Canvas::HitTestChanged();
+    field = v;
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -68,22 +78,22 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
 }
 void RectTransform::SetAnchorMin(const Vector2& v) {
     SyncFromTransform();
-    _anchorMin = v;
+    Resize(_anchorMin, v);
     ApplyLayout();
 }
 void RectTransform::SetAnchorMax(const Vector2& v) {
     SyncFromTransform();
-    _anchorMax = v;
+    Resize(_anchorMax, v);
     ApplyLayout();
 }
 void RectTransform::SetPivot(const Vector2& v) {
     SyncFromTransform();
-    _pivot = v;
+    Resize(_pivot, v);
     ApplyLayout();
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
     SyncFromTransform();
-    _sizeDelta = v;
+    Resize(_sizeDelta, v);
     ApplyLayout();
 }
 void RectTransform::SetSize(const Vector2& size) {

@@ -52,6 +52,8 @@ protected:
 
 private:
     void SyncFromTransform();
+    // Sets a field of the rectangle; a real change moves the hit-test version on.
+    void Resize(Vector2& field, const Vector2& v);
     Vector2 AnchorReference() const;
 
     // Settings

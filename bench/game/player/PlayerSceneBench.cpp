@@ -1,75 +1,47 @@
-// The game scene with the player walking forward and 50 extra props, stepped headless at 60 Hz:
-// time and heap allocations per frame. Each iteration is one frame; --benchmark_min_time=17
-// (or more) covers a thousand frames and beyond. The smoke run takes a handful.
+// The game scene with the player walking a square on the ground (W, D, S, A, 2 s each) and 50
+// extra props, stepped headless at 60 Hz: time and heap allocations per frame. Each iteration is
+// one frame; --benchmark_min_time=17 (or more) covers a thousand frames and beyond. The smoke
+// run takes a handful. The run fails unless the player ends on its feet on the ground.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
+#include "bench/game/player/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
-#include "engine/animation/AnimationModule.h"
-#include "engine/audio/AudioModule.h"
-#include "engine/camera/CameraModule.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/ik/IkModule.h"
-#include "engine/input/Devices.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/puppet/PuppetModule.h"
-#include "engine/render/RenderModule.h"
-#include "engine/ui/UiModule.h"
-#include "game/GameComponents.h"
 
 namespace {
 
-std::unique_ptr<eng::Engine> MakeGame() {
-    eng::Log::SetEcho(false);
-    eng::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "bench-player").string();
-    o.openPrefs = false;
-    o.logFile = false;
-    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
-    auto e = std::make_unique<eng::Engine>(o);
-    RegisterGameComponents();
-    e->AddModule<eng::input::InputModule>();
-    e->AddModule<eng::PhysicsModule>();
-    e->AddModule<eng::AnimationModule>();
-    e->AddModule<eng::IkModule>();
-    e->AddModule<eng::PuppetModule>();
-    eng::ui::RegisterUiComponents();
-    e->AddModule<eng::ui::UiModule>();
-    e->AddModule<eng::RenderModule>();
-    e->AddModule<eng::CameraModule>();
-    e->AddModule<eng::AudioModule>(false);
-    e->world().LoadSceneNow("GameScene");
-    for (int i = 0; i < 50; ++i) {
-        eng::GameObject* g = e->world().CreateObject("Prop");
-        g->transform().SetPosition({(i % 10) * 1.5f - 7.0f, 1.0f + (i / 10) * 1.2f, 10.0f + (i / 10) * 1.5f});
-        g->AddComponent<eng::Rigidbody>()->SetMass(5);
-        g->AddComponent<eng::BoxCollider>();
-    }
-    return e;
-}
+using bench_player::GameSceneRig;
 
-void BM_PlayerInGameScene(benchmark::State& state) {
-    auto game = MakeGame();
-    for (int i = 0; i < 60; ++i) game->RunFrame(1.0f / 60.0f);  // settle
-    eng::input::PressKey(eng::input::Key::W, true);
+void BM_PlayerWalkingInGameScene(benchmark::State& state) {
+    GameSceneRig game;
+    if (!game.Complete()) {
+        state.SkipWithError("the game scene has no player");
+        return;
+    }
+    game.Frames(60);  // settle
+    constexpr int kSide = 120;
     size_t allocs = 0;
     int64_t frames = 0;
+    float walked = 0;
+    eng::Vector3 last = game.BodyPosition();
     for (auto _ : state) {
+        bench_player::SquareWalkKeys(frames, kSide);
         const size_t before = bench_support::Allocations();
-        game->RunFrame(1.0f / 60.0f);
+        game.Frame();
         allocs += bench_support::Allocations() - before;
         ++frames;
+        const eng::Vector3 now = game.BodyPosition();
+        walked += eng::Distance(now, last);
+        last = now;
     }
-    eng::input::PressKey(eng::input::Key::W, false);
+    bench_player::ReleaseWalkKeys();
+    if (!game.OnTheGround() || !game.OnFeet())
+        state.SkipWithError("the player left the ground or fell: the bench no longer measures walking");
+    else if (frames > 120 && walked < 0.5f * (static_cast<float>(frames) / 60.0f - 1.0f))
+        state.SkipWithError("the player stood still: the bench no longer measures walking");
     state.counters["allocs/frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["walked m"] = walked;
     state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_PlayerInGameScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerWalkingInGameScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

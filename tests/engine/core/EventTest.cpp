@@ -80,3 +80,26 @@ TEST(Event, EmptyRaiseAndCopiesShareNothingAfterChange) {
     copy.Raise(1);
     EXPECT_EQ(n, 12);
 }
+
+TEST(Event, ClearOrANestedRaiseDuringARaiseLeavesThatRaiseWhole) {
+    Event<> e;
+    int a = 0, b = 0, nested = 0;
+    int keyA = 0, keyB = 0;
+    e.Add(&keyA, [&] {
+        if (++a == 1) {
+            e.Raise();  // walks the same list: a again, then b
+            ++nested;
+            e.Clear();
+        }
+    });
+    e.Add(&keyB, [&] { ++b; });
+    e.Raise();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 2) << "cleared during the raise, still called this time";
+    e.Raise();
+    EXPECT_EQ(a + b, 4) << "nothing left";
+    e.Add(&keyB, [&] { ++b; });  // the cleared list takes handlers again
+    e.Raise();
+    EXPECT_EQ(b, 3);
+}

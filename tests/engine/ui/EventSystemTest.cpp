@@ -211,3 +211,39 @@ TEST_F(EventSystemTest, BadControlPathIsReportedOnceAndSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pointer that stays still skips its hit test, yet still sees what the UI changed under it.
+TEST_F(EventSystemTest, AStillPointerSeesElementsThatAppearMoveOrGoUnderIt) {
+    Image* img = AddImage("Panel", {100, 100}, {100, 100});
+    in::MoveMouse({120, 120});
+    tw.Step();
+    EXPECT_TRUE(es().IsPointerOverGameObject());
+    struct Case {
+        const char* name;
+        void (*change)(Image&);
+        bool over;
+    } cases[] = {
+        {"the panel is hidden", [](Image& i) { i.gameObject().SetActive(false); }, false},
+        {"shown again", [](Image& i) { i.gameObject().SetActive(true); }, true},
+        {"moved away by its layout", [](Image& i) { i.rectTransform()->SetAnchoredPosition({600, 600}); }, false},
+        {"moved back through its transform",
+         [](Image& i) {
+             eng::Vector3 p = i.transform().LocalPosition();
+             i.transform().SetLocalPosition(p - eng::Vector3(500, 500, 0));
+         },
+         true},
+        {"shrunk to nothing", [](Image& i) { i.rectTransform()->SetSizeDelta({0, 0}); }, false},
+        {"grown back", [](Image& i) { i.rectTransform()->SetSizeDelta({100, 100}); }, true},
+        {"its graphic disabled", [](Image& i) { i.SetEnabled(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(*img);
+        tw.Step(2);  // the change, then a frame with the pointer still
+        EXPECT_EQ(es().IsPointerOverGameObject(), c.over);
+    }
+}
+
+}  // namespace
