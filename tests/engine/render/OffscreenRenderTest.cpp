@@ -53,26 +53,31 @@ protected:
     RenderModule* module = nullptr;
 };
 
-// The game scene with only the component types this test knows (physics and game behaviours
-// are other libraries'); what is drawn is all here.
-std::string GameSceneForRendering() {
-    std::string text;
-    EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath("scenes/GameScene.json"), text));
-    Json j = Json::parse(text);
-    std::function<void(Json&)> strip = [&](Json& objects) {
-        for (Json& o : objects) {
-            if (o.contains("components")) {
-                Json kept = Json::array();
-                for (Json& c : o["components"]) {
-                    const TypeInfo* t = TypeRegistry::Find(c.value("type", ""));
-                    if (t && t->isComponent) kept.push_back(c);
-                }
-                o["components"] = kept;
+// Scene objects with only the component types this test knows (physics, animation and game
+// behaviours are other libraries'); what is drawn is all here.
+void StripUnknownComponents(Json& objects) {
+    for (Json& o : objects) {
+        if (o.contains("components")) {
+            Json kept = Json::array();
+            for (Json& c : o["components"]) {
+                const TypeInfo* t = TypeRegistry::Find(c.value("type", ""));
+                if (t && t->isComponent) kept.push_back(c);
             }
-            if (o.contains("children")) strip(o["children"]);
+            o["components"] = kept;
         }
-    };
-    strip(j["objects"]);
+        if (o.contains("children")) StripUnknownComponents(o["children"]);
+    }
+}
+
+Json ReadAsset(const std::string& rel) {
+    std::string text;
+    EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath(rel), text)) << rel;
+    return Json::parse(text);
+}
+
+std::string GameSceneForRendering() {
+    Json j = ReadAsset("scenes/GameScene.json");
+    StripUnknownComponents(j["objects"]);
     return j.dump();
 }
 
@@ -191,6 +196,61 @@ TEST_F(OffscreenRender, CanvasDrawsFilledImagesAndTextOverTheScene) {
         }
     EXPECT_GT(white, 150) << "the text's glyphs";
     EXPECT_GT(black, white) << "on its strip";
+}
+
+}  // namespace
+
+namespace {
+
+// The humanoid template on a grey floor-less stage, seen by a camera at `cameraZ` looking at it.
+class HumanoidLook : public OffscreenRender {
+protected:
+    std::vector<uint8_t> Shot(float cameraZ, const std::string& file) {
+        EXPECT_TRUE(module->UseOffscreenScreen(640, 360));
+        input::SetScreenSize({640, 360});
+        Json body = ReadAsset("templates/Humanoid.json");
+        Json objects = Json::array({body});
+        StripUnknownComponents(objects);
+        Json scene = {{"objects", objects}};
+        // Lit from over the camera's shoulder, the same both ways.
+        Json sun = Json::parse(R"({"name": "Sun", "components": [{"type": "Light", "shadows": false}]})");
+        sun["rotation"] = {35, cameraZ > 0 ? 200 : 20, 0};
+        scene["objects"].push_back(sun);
+        Json cam = Json::parse(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
+            "clearFlags": "solidColor", "backgroundColor": [0.5, 0.5, 0.5, 1], "fieldOfView": 40}]})");
+        cam["position"] = {0, 1.0, cameraZ};
+        cam["rotation"] = {0, cameraZ > 0 ? 180 : 0, 0};
+        scene["objects"].push_back(cam);
+        tw->LoadSceneText(scene.dump(), file);
+        tw->Step();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(module->ReadScreen(px, w, h));
+        EXPECT_TRUE(module->WriteScreenshot(tw->DataDir() + "/" + file + ".png"));
+        return px;
+    }
+    // Pixels of the visor's lit eyes: bright cyan, unlike skin, shirt, trousers and the stage.
+    static int EyePixels(const std::vector<uint8_t>& px) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i] < 170 && px[i + 1] > 190 && px[i + 2] > 200) ++n;
+        return n;
+    }
+    // Pixels of the body at all: anything not the grey stage.
+    static int BodyPixels(const std::vector<uint8_t>& px) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (std::abs(px[i] - 128) + std::abs(px[i + 1] - 128) + std::abs(px[i + 2] - 128) > 12) ++n;
+        return n;
+    }
+};
+
+TEST_F(HumanoidLook, TheFaceShowsFromTheFrontOnly) {
+    std::vector<uint8_t> front = Shot(3.2f, "front"), back = Shot(-3.2f, "back");
+    EXPECT_GT(BodyPixels(front), 2000) << "the whole body is in view";
+    EXPECT_GT(BodyPixels(back), 2000);
+    EXPECT_GT(EyePixels(front), 8) << "the visor's eyes face the camera";
+    EXPECT_EQ(EyePixels(back), 0) << "seen from behind, the head hides the face";
 }
 
 }  // namespace
