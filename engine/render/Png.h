@@ -16,7 +16,7 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom, as in the file
 };
-inline constexpr int kMaxSide = 16384;  // larger images are refused before decoding
+inline constexpr int kMaxSide = 8192;  // larger images are refused before decoding (256 MiB of RGBA)
 bool Decode(const std::vector<uint8_t>& file, Image& out, std::string& error);
 bool Read(const std::string& path, Image& out, std::string& error);
 
