@@ -4,12 +4,15 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/camera/CameraModule.h"
 #include "engine/core/Log.h"
+#include "engine/feedback/FeedbackModule.h"
 #include "engine/ik/IkModule.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/pool/PoolModule.h"
 #include "engine/puppet/PuppetModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 
 void InstallModules(eng::Engine& engine, const AppConfig&, bool windowed) {
@@ -31,6 +34,10 @@ void InstallModules(eng::Engine& engine, const AppConfig&, bool windowed) {
     // Virtual cameras drive the main camera after the late steps, before the frame is drawn.
     engine.AddModule<eng::CameraModule>();
     engine.AddModule<eng::AudioModule>(windowed);
+    // Tweens run after the per-frame steps; pooled items' delayed returns at the frame's start.
+    engine.AddModule<eng::TweenModule>();
+    engine.AddModule<eng::PoolModule>();
+    engine.AddModule<eng::FeedbackModule>();
 }
 
 // RunWindowed and CaptureOffscreen live in app/AppWindow.cpp.

@@ -2,7 +2,7 @@
 # Installs every Debian package the project needs. Quiet when everything is already there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential clang cmake ninja-build pkg-config git
   libbullet-dev librecast-dev libsdl2-dev libglm-dev nlohmann-json3-dev libimgui-dev
   libcpp-httplib-dev libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. SANITIZE=1 runs them under AddressSanitizer and UBSan.
+# Sets up, builds and runs every test. SANITIZE=1 runs them under AddressSanitizer and UBSan;
+# CLANG=1 builds them with clang++ (see build.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

@@ -1,29 +1,62 @@
 #include "bench/support/AllocCounter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstdint>
+
+// The bench executables define the C allocator's entry points, so every library they load
+// (Bullet, the C++ runtime's operator new, ...) allocates through here; the real work is done by
+// glibc's own entry points. Benchmarks never build with the sanitizers, which bring their own.
+extern "C" {
+void* __libc_malloc(size_t n);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* p, size_t n);
+void* __libc_memalign(size_t alignment, size_t n);
+void __libc_free(void* p);
+}
 
 namespace {
 std::atomic<size_t> g_allocs{0};
-}
+inline void Count() { g_allocs.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
 
 namespace bench_support {
 size_t Allocations() { return g_allocs.load(std::memory_order_relaxed); }
 }  // namespace bench_support
 
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+extern "C" {
+void* malloc(size_t n) noexcept {
+    Count();
+    return __libc_malloc(n);
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
+void* calloc(size_t n, size_t size) noexcept {
+    Count();
+    return __libc_calloc(n, size);
 }
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* realloc(void* p, size_t n) noexcept {
+    // A shrink or grow may move the block: every call that keeps a block counts.
+    if (n) Count();
+    return __libc_realloc(p, n);
+}
+void free(void* p) noexcept { __libc_free(p); }
+void* memalign(size_t alignment, size_t n) noexcept {
+    Count();
+    return __libc_memalign(alignment, n);
+}
+void* aligned_alloc(size_t alignment, size_t n) noexcept {
+    Count();
+    return __libc_memalign(alignment, n);
+}
+int posix_memalign(void** out, size_t alignment, size_t n) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    Count();
+    void* p = __libc_memalign(alignment, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(size_t n) noexcept {
+    Count();
+    return __libc_memalign(4096, n);
+}
+}

@@ -27,7 +27,7 @@ template <int N>
 void ReadFloats(const Json& v, float* out) {
     if (!v.is_array() || v.size() != N) throw SettingError(fmt::format("a key must be {} numbers", N));
     for (int i = 0; i < N; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number()) throw SettingError("a key must hold numbers");
+        if (!IsFloatNumber(v[static_cast<size_t>(i)])) throw SettingError("a key must hold numbers a float holds");
         out[i] = v[static_cast<size_t>(i)].get<float>();
     }
 }
@@ -83,7 +83,7 @@ void Serde<ClipEvent>::Read(const Json& j, ClipEvent& m, LoadContext&) {
     CheckKeys(j, {"Name", "Time"});
     m.name = ReadName(j, "Name");
     const Json& t = Member(j, "Time");
-    if (!t.is_number()) throw SettingError("event '" + m.name + "': 'Time' must be a number");
+    if (!IsFloatNumber(t)) throw SettingError("event '" + m.name + "': 'Time' must be a number");
     m.time = t.get<float>();
 }
 Json Serde<ClipEvent>::Write(const ClipEvent& m, SaveContext&) { return Json{{"Name", m.name}, {"Time", m.time}}; }
@@ -131,6 +131,11 @@ int AnimationClip::SampleCount() const { return static_cast<int>(std::lround(Len
 void AnimationClip::Validate() const {
     if (!(Length > 0) || !std::isfinite(Length)) throw SettingError("'Length' must be above 0");
     if (!(SampleRate > 0) || SampleRate > 1000) throw SettingError("'SampleRate' must be in (0, 1000]");
+    // Checked before SampleCount(), whose int would wrap and let a short key list through.
+    constexpr double kMaxSamples = 1e6;
+    if (static_cast<double>(Length) * SampleRate > kMaxSamples)
+        throw SettingError(fmt::format("'Length' × 'SampleRate' is {} samples; at most {} are read",
+                                       static_cast<double>(Length) * SampleRate, kMaxSamples));
     const size_t n = static_cast<size_t>(SampleCount());
     auto check = [&](size_t count, const std::string& what) {
         if (count != n)

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationMixer.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/animation/Transitions.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
@@ -17,6 +18,7 @@ void RegisterAnimationComponents() {
     TypeOf<ClipSetup>();
     TypeOf<LinearBlendSetup>();
     TypeOf<Blend2DSetup>();
+    TypeOf<AnimatorController>();
 }
 
 void AnimationModule::Install(Engine&) {

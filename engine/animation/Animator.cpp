@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/animation/AnimationMixer.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorGraph.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -28,7 +30,17 @@ void Compact() {
 void Animator::Describe(Schema<Animator>& s) {
     s.Field("ApplyRootMotion", &Animator::ApplyRootMotion, "move this object by root motion when nobody listens")
         .Field("UpdateMode", &Animator::UpdateMode, "Normal (each frame) or AnimatePhysics (each physics step)")
-        .Field("Speed", &Animator::Speed, "time scale of every state");
+        .Field("Speed", &Animator::Speed, "time scale of every state")
+        .Field("Controller", &Animator::Controller, "state graph file (assets/animators/...) driving the mixer");
+}
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+AnimatorGraph* Animator::Graph() {
+    if (!Controller) return nullptr;
+    if (!_graph || &_graph->Controller() != Controller.get()) _graph = std::make_unique<AnimatorGraph>(*this, Controller);
+    return _graph.get();
 }
 
 void Animator::OnCreate() {}
@@ -68,7 +80,10 @@ void Animator::UpdateAnimation(float dt) {
     if (!m) return;
     Vector3 rootPosition;
     float rootYaw;
+    AnimatorGraph* graph = Controller ? Graph() : nullptr;
+    if (graph && !m->IsPaused()) graph->BeforeEvaluate(*m);
     m->Evaluate(dt, Speed, rootPosition, rootYaw);
+    if (graph && !m->IsPaused()) graph->AfterEvaluate();
     if (rootPosition != Vec3Zero || rootYaw != 0) {
         const Quaternion r = transform().Rotation();
         _pendingPosition += r * rootPosition;
@@ -150,6 +165,15 @@ void Animator::SetBool(std::string_view name, bool value) { Ensure(name, Animato
 bool Animator::GetBool(std::string_view name) const {
     const Parameter* p = Find(name);
     return p && p->b;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    Parameter& p = Ensure(name, AnimatorParameterType::Int);
+    p.i = value;
+    p.f = static_cast<float>(value);
+}
+int Animator::GetInteger(std::string_view name) const {
+    const Parameter* p = Find(name);
+    return p ? (p->type == AnimatorParameterType::Int ? p->i : static_cast<int>(p->f)) : 0;
 }
 void Animator::SetTrigger(std::string_view name) { Ensure(name, AnimatorParameterType::Trigger).b = true; }
 void Animator::ResetTrigger(std::string_view name) {

@@ -8,6 +8,7 @@
 // since the previous physics step (in AnimatePhysics mode, exactly that step's). Its listeners
 // get it whatever ApplyRootMotion says; with no listener and ApplyRootMotion on, the animator
 // moves its own transform (position += delta, rotation = delta × rotation).
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,11 @@
 namespace eng {
 
 class AnimationMixer;
+class AnimatorController;
+class AnimatorGraph;
 
 enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1 };
-enum class AnimatorParameterType { Float = 0, Bool = 1, Trigger = 2 };
+enum class AnimatorParameterType { Float = 0, Bool = 1, Trigger = 2, Int = 3 };
 
 template <>
 struct EnumNames<AnimatorUpdateMode> {
@@ -40,18 +43,31 @@ public:
     bool ApplyRootMotion = false;
     AnimatorUpdateMode UpdateMode = AnimatorUpdateMode::Normal;
     float Speed = 1;  // scales the time of every state (not fades)
+    // A state graph that picks the mixer's states from the parameters each update (optional).
+    std::shared_ptr<AnimatorController> Controller;
+
+    Animator();
+    ~Animator() override;
 
     // Parameters: setting an unknown name adds it; reading one gives 0 / false.
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool GetTrigger(std::string_view name) const;
     // True once per SetTrigger: reads and resets it.
     bool ConsumeTrigger(std::string_view name);
     bool HasParameter(std::string_view name) const;
+
+    // The running state graph of the Controller (made on first use; null without one).
+    AnimatorGraph* Graph();
+    // Raised by the graph: a state entered (layer, state name) and a named state event.
+    Event<int, const std::string&> OnStateEnter;
+    Event<const std::string&> OnGraphEvent;
 
     // Root motion, world space, once per physics step.
     Event<Vector3, Quaternion> OnRootMotion;
@@ -83,11 +99,13 @@ protected:
 
 private:
     friend class AnimationMixer;
+    friend class AnimatorGraph;
     struct Parameter {
         std::string name;
         AnimatorParameterType type;
         float f = 0;
         bool b = false;
+        int i = 0;
     };
     Parameter* Find(std::string_view name);
     const Parameter* Find(std::string_view name) const;
@@ -95,6 +113,7 @@ private:
 
     std::vector<Parameter> _parameters;
     Ref<AnimationMixer> _mixer;
+    std::unique_ptr<AnimatorGraph> _graph;
     Vector3 _pendingPosition{0, 0, 0};
     Quaternion _pendingRotation = QuatIdentity();
     Vector3 _lastDeltaPosition{0, 0, 0};

@@ -5,6 +5,14 @@
 
 namespace eng::audio {
 
+namespace {
+// Whatever a caller passes, a voice only ever holds values the mix can step with: NaN and
+// negatives are silence or standing still, and the speed has a ceiling.
+constexpr float kMaxPitch = 16.0f;
+float SafePitch(float p) { return p > 0 ? std::min(p, kMaxPitch) : 0.0f; }
+float SafeVolume(float v) { return v > 0 && std::isfinite(v) ? v : 0.0f; }
+}  // namespace
+
 Mixer::Voice* Mixer::Find(VoiceId id) {
     if (id.index >= _voices.size()) return nullptr;
     Voice& v = _voices[id.index];
@@ -13,7 +21,7 @@ Mixer::Voice* Mixer::Find(VoiceId id) {
 const Mixer::Voice* Mixer::Find(VoiceId id) const { return const_cast<Mixer*>(this)->Find(id); }
 
 VoiceId Mixer::Play(std::shared_ptr<AudioClip> clip, uint32_t owner, float volume, float pitch, bool loop, float startTime) {
-    if (!clip || clip->FrameCount() == 0) return {};
+    if (!clip || clip->FrameCount() == 0 || clip->frequency <= 0) return {};
     std::lock_guard<std::mutex> g(_lock);
     int pick = -1;
     for (int i = 0; i < kVoices; ++i)
@@ -35,9 +43,13 @@ VoiceId Mixer::Play(std::shared_ptr<AudioClip> clip, uint32_t owner, float volum
     Voice& v = _voices[static_cast<size_t>(pick)];
     std::shared_ptr<AudioClip> old = std::move(v.clip);  // freed outside the device's reach below
     v.clip = std::move(clip);
-    v.position = std::clamp(static_cast<double>(startTime) * v.clip->frequency, 0.0, static_cast<double>(v.clip->FrameCount()));
-    v.volume = volume;
-    v.pitch = pitch;
+    // A start at or past the end plays the last frame (or wraps when looping): never beyond the samples.
+    const double frames = static_cast<double>(v.clip->FrameCount());
+    double start = std::isfinite(startTime) && startTime > 0 ? static_cast<double>(startTime) * v.clip->frequency : 0.0;
+    if (start >= frames) start = loop ? std::fmod(start, frames) : frames - 1;
+    v.position = start;
+    v.volume = SafeVolume(volume);
+    v.pitch = SafePitch(pitch);
     v.loop = loop;
     v.paused = false;
     v.fresh = true;
@@ -74,8 +86,8 @@ float Mixer::Time(VoiceId id) const {
 void Mixer::Set(VoiceId id, float volume, float pitch, bool loop) {
     std::lock_guard<std::mutex> g(_lock);
     if (Voice* v = Find(id)) {
-        v->volume = volume;
-        v->pitch = pitch;
+        v->volume = SafeVolume(volume);
+        v->pitch = SafePitch(pitch);
         v->loop = loop;
     }
 }
@@ -96,7 +108,7 @@ bool Mixer::Step(Voice& v, double frames) {
     v.position += frames;
     double len = v.clip->FrameCount();
     if (v.position < len) return true;
-    if (v.loop && len > 0) {
+    if (v.loop && len > 0 && std::isfinite(v.position)) {
         v.position = std::fmod(v.position, len);
         return true;
     }
@@ -104,6 +116,7 @@ bool Mixer::Step(Voice& v, double frames) {
 }
 
 void Mixer::Advance(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0;  // time never runs a voice backwards
     std::lock_guard<std::mutex> g(_lock);
     double now = clock ? clock() : 0.0;
     for (Voice& v : _voices) {
@@ -113,20 +126,22 @@ void Mixer::Advance(double seconds) {
             dt = std::clamp(now - v.started, 0.0, seconds);
             v.fresh = false;
         }
-        if (!Step(v, dt * v.clip->frequency * std::max(v.pitch, 0.0f))) v.active = false;
+        if (!Step(v, dt * v.clip->frequency * v.pitch)) v.active = false;
     }
 }
 
 void Mixer::Mix(float* out, int frames, int rate) {
+    if (frames <= 0) return;
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+    if (rate <= 0) return;
     std::lock_guard<std::mutex> g(_lock);
     for (Voice& v : _voices) {
         if (!v.active || v.paused) continue;
         v.fresh = false;
         const AudioClip& c = *v.clip;
         int n = c.FrameCount();
-        double stepFrames = static_cast<double>(c.frequency) / rate * std::max(v.pitch, 0.0f);
-        float vol = v.volume * masterVolume;
+        double stepFrames = static_cast<double>(c.frequency) / rate * v.pitch;
+        float vol = v.volume * SafeVolume(masterVolume);
         for (int f = 0; f < frames; ++f) {
             int i0 = static_cast<int>(v.position);
             float t = static_cast<float>(v.position - i0);

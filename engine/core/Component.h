@@ -24,6 +24,14 @@ struct RoutineHandle;
 class Routine;
 
 enum class StepKind : uint8_t { Physics = 0, Frame = 1, Late = 2, Count = 3 };
+// Contact handlers a component type overrides (bits of TypeInfo::wants above the step kinds), so
+// the physics layer raises only the events someone handles.
+enum ContactWants : uint8_t {
+    kWantsCollision = 1u << 3,      // enter or exit
+    kWantsCollisionStay = 1u << 4,
+    kWantsTrigger = 1u << 5,        // enter or exit
+    kWantsTriggerStay = 1u << 6,
+};
 
 class Component : public Object {
 public:
@@ -94,6 +102,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroying = false;
+    bool _destroyStepsRun = false;
     uint8_t _wants = 0;  // bit per StepKind
     uint32_t _listIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
     void* _destroySource = nullptr;  // lazily made cancellation source
@@ -118,6 +127,16 @@ struct StepDetect {
         if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) w |= 1u << 0;
         if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) w |= 1u << 1;
         if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) w |= 1u << 2;
+        using OnCollision = void (Component::*)(const Collision&);
+        using OnTrigger = void (Component::*)(Collider&);
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
+            !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>)
+            w |= kWantsCollision;
+        if (!std::is_same_v<decltype(&T::OnCollisionStay), OnCollision>) w |= kWantsCollisionStay;
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+            !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
+            w |= kWantsTrigger;
+        if (!std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>) w |= kWantsTriggerStay;
         return w;
     }
 };

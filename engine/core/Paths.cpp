@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,16 +32,29 @@ std::string& Data() {
     static std::string s;
     return s;
 }
+std::string& Reported() {  // the data folder whose failure was already logged
+    static std::string s;
+    return s;
+}
 }  // namespace
 
 void Paths::SetAssetsDir(std::string dir) { Assets() = std::move(dir); }
-void Paths::SetDataDir(std::string dir) { Data() = std::move(dir); }
+void Paths::SetDataDir(std::string dir) {
+    Data() = std::move(dir);
+    Reported().clear();
+}
 const std::string& Paths::AssetsDir() { return Assets(); }
 const std::string& Paths::DataDir() {
     std::string& d = Data();
     if (d.empty()) d = DefaultDataDir("engine-app", "GAME_DATA_DIR");
     std::error_code ec;
     fs::create_directories(d, ec);
+    // Asked for every file path: say it once, the game goes on with what lives in memory.
+    if (ec && Reported() != d) {
+        Reported() = d;
+        Log::Error("The data folder {} could not be made ({}); nothing is saved there, preferences are kept in memory", d,
+                   ec.message());
+    }
     return d;
 }
 std::string Paths::AssetPath(const std::string& rel) { return (fs::path(AssetsDir()) / rel).string(); }

@@ -9,7 +9,7 @@ public:
     static void SetAssetsDir(std::string dir);
     static void SetDataDir(std::string dir);
     static const std::string& AssetsDir();
-    static const std::string& DataDir();  // created on first use
+    static const std::string& DataDir();  // created on first use; one that can't be is reported once
     static std::string AssetPath(const std::string& relative);
     static std::string DataPath(const std::string& relative);
     // $XDG_DATA_HOME/<app> (or ~/.local/share/<app>), unless the named environment variable says otherwise.

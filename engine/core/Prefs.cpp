@@ -1,8 +1,11 @@
 #include "engine/core/Prefs.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -15,10 +18,39 @@ struct State {
     std::string path;
     bool dirty = false;
     bool open = false;
+    bool writeFailed = false;  // reported once; cleared by the next good write
+    bool memoryOnly = false;   // the unreadable file could not be moved aside: never write over it
 };
 State& S() {
     static State s;
     return s;
+}
+
+// Why a saved entry can't be read, or empty when `out` holds its value.
+template <class Value>
+std::string ReadEntry(const Json& v, Value& out) {
+    if (!v.is_object() || v.size() != 1) return "not an {\"int\"|\"float\"|\"string\": value} entry";
+    auto it = v.begin();
+    const Json& x = *it;
+    if (it.key() == "int") {
+        if (!x.is_number_integer()) return "the int is not a whole number";
+        if (x.is_number_unsigned() ? !std::in_range<int>(x.get<uint64_t>()) : !std::in_range<int>(x.get<int64_t>()))
+            return "the int is out of range";
+        out = x.get<int>();
+        return "";
+    }
+    if (it.key() == "float") {
+        if (!x.is_number()) return "the float is not a number";
+        if (!IsFloatNumber(x)) return "the float is out of range";
+        out = x.get<float>();
+        return "";
+    }
+    if (it.key() == "string") {
+        if (!x.is_string()) return "the string is not a string";
+        out = x.get<std::string>();
+        return "";
+    }
+    return "unknown kind '" + it.key() + "'";
 }
 }  // namespace
 
@@ -34,36 +66,47 @@ void Prefs::Open(const std::string& path) {
     s.path = path;
     s.open = true;
     s.dirty = false;
+    s.writeFailed = false;
+    s.memoryOnly = false;
     Store().clear();
     std::string text;
-    if (!std::filesystem::exists(path)) return;
+    std::error_code existsError;
+    if (!std::filesystem::exists(path, existsError) && !existsError) return;
     bool ok = Paths::ReadFile(path, text);
     std::string why;
     if (ok) {
-        try {
-            Json j = Json::parse(text);
-            if (!j.is_object()) throw std::runtime_error("not an object");
-            for (auto& [k, v] : j.items()) {
-                if (!v.is_object() || v.size() != 1) throw std::runtime_error("bad entry " + k);
-                auto it = v.begin();
-                if (it.key() == "int" && it->is_number_integer()) Store()[k] = it->get<int>();
-                else if (it.key() == "float" && it->is_number()) Store()[k] = it->get<float>();
-                else if (it.key() == "string" && it->is_string()) Store()[k] = it->get<std::string>();
-                else throw std::runtime_error("bad entry " + k);
+        Json j = Json::parse(text, nullptr, false);
+        if (j.is_object()) {
+            // One bad entry costs that entry only, never the rest of the player's data.
+            for (auto& item : j.items()) {
+                Value value;
+                std::string bad = ReadEntry(item.value(), value);
+                if (bad.empty()) Store()[item.key()] = std::move(value);
+                else Log::Warning("Saved preference '{}' in {} was dropped: {} ({})", item.key(), path, bad,
+                                  item.value().dump(-1, ' ', false, Json::error_handler_t::replace));
             }
             return;
-        } catch (const std::exception& e) {
-            why = e.what();
         }
+        why = j.is_discarded() ? "not valid JSON" : "not a JSON object";
     } else {
         why = "unreadable";
     }
     Store().clear();
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
+    // Never over an earlier one kept aside: that is the player's data too.
     std::string aside = path + ".corrupt-" + std::to_string(stamp);
+    for (int n = 1; std::filesystem::exists(aside, existsError); ++n)
+        aside = path + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        s.memoryOnly = true;
+        Log::Error("Saved preferences at {} could not be read ({}) nor moved aside ({}); the file is left as it is "
+                   "and preferences are kept in memory only",
+                   path, why, ec.message());
+        return;
+    }
     Log::Error("Saved preferences at {} could not be read ({}); kept as {} and starting fresh", path, why, aside);
 }
 
@@ -97,6 +140,11 @@ void Prefs::SetInt(const std::string& key, int v) {
     S().dirty = true;
 }
 void Prefs::SetFloat(const std::string& key, float v) {
+    // The file can't hold infinities or NaN; the key keeps what it had.
+    if (!std::isfinite(v)) {
+        Log::Warning("Saved preference '{}' was not set: {} is not a finite number", key, v);
+        return;
+    }
     Store()[key] = v;
     S().dirty = true;
 }
@@ -116,16 +164,25 @@ bool Prefs::Dirty() { return S().dirty; }
 bool Prefs::Flush() {
     State& s = S();
     if (!s.dirty || s.path.empty()) return true;
+    if (s.memoryOnly) return false;
     Json j = Json::object();
     for (auto& [k, v] : Store()) {
         if (auto* i = std::get_if<int>(&v)) j[k] = Json{{"int", *i}};
         else if (auto* f = std::get_if<float>(&v)) j[k] = Json{{"float", *f}};
         else j[k] = Json{{"string", std::get<std::string>(v)}};
     }
-    if (!Paths::WriteFileAtomic(s.path, j.dump(1))) {
-        Log::Error("Saved preferences could not be written to {}", s.path);
+    // Bytes that are not UTF-8 can't go into JSON as they are; they are written as U+FFFD.
+    std::string text = j.dump(1, ' ', false, Json::error_handler_t::replace);
+    if (!Paths::WriteFileAtomic(s.path, text)) {
+        if (!s.writeFailed)
+            Log::Error("Saved preferences could not be written to {}; they are kept in memory and written when "
+                       "the folder can be written again",
+                       s.path);
+        s.writeFailed = true;
         return false;
     }
+    if (s.writeFailed) Log::Info("Saved preferences written to {} again", s.path);
+    s.writeFailed = false;
     s.dirty = false;
     return true;
 }

@@ -92,6 +92,14 @@ public:
         Suspend await_transform(WaitUntilT<F>&& w) {
             return await_transform(w);
         }
+        // Anything that says when it is done (a tween, say) can be awaited; checked after each frame.
+        template <class A>
+            requires requires(const A& a) { static_cast<bool>(a.RoutineDone()); }
+        Suspend await_transform(const A& a) {
+            if (a.RoutineDone()) return {true};
+            SetCondition(const_cast<A*>(&a), [](void* p) { return static_cast<const A*>(p)->RoutineDone(); });
+            return {false};
+        }
 
     private:
         template <class F>

@@ -1,5 +1,7 @@
 #include "engine/core/SceneEvent.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -40,10 +42,13 @@ void Serde<SceneEvent>::Read(const Json& j, SceneEvent& m, LoadContext& ctx) {
                 call.arg.kind = OpArg::Kind::Bool;
                 call.arg.b = a.get<bool>();
             } else if (a.is_number_integer()) {
+                if (a.is_number_unsigned() ? !std::in_range<int>(a.get<uint64_t>()) : !std::in_range<int>(a.get<int64_t>()))
+                    ThrowSetting("an int argument in range", a);
                 call.arg.kind = OpArg::Kind::Int;
                 call.arg.i = a.get<int>();
                 call.arg.f = static_cast<float>(call.arg.i);
             } else if (a.is_number()) {
+                if (!IsFloatNumber(a)) ThrowSetting("a float argument in range", a);
                 call.arg.kind = OpArg::Kind::Float;
                 call.arg.f = a.get<float>();
             } else if (a.is_string()) {

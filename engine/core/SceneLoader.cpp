@@ -1,6 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -15,18 +17,19 @@
 namespace eng {
 
 namespace {
-const std::vector<std::string> kObjectKeys = {"id", "name", "active", "layer", "tag", "position",
+const std::vector<std::string> kObjectKeys = {"id", "name", "active", "static", "layer", "tag", "position",
                                               "rotation", "scale", "components", "children"};
 const std::vector<std::string> kComponentReserved = {"type", "enabled", "id"};
 
-Json ParseFile(const std::string& path) {
-    std::string text;
-    if (!Paths::ReadFile(path, text)) throw SceneError(path + ": file not found or unreadable");
-    try {
-        return Json::parse(text);
-    } catch (const std::exception& e) {
-        throw SceneError(path + ": not valid JSON: " + e.what());
-    }
+bool Listed(const std::vector<std::string>& keys, const std::string& k) {
+    return std::find(keys.begin(), keys.end(), k) != keys.end();
+}
+
+// Own settings first, then the bases'.
+const FieldInfo* FindSetting(const TypeInfo& type, const std::string& name) {
+    for (const TypeInfo* t = &type; t; t = t->base)
+        if (const FieldInfo* f = t->FindField(name)) return f;
+    return nullptr;
 }
 
 std::string Short(const Json& j) {
@@ -35,10 +38,78 @@ std::string Short(const Json& j) {
     return s;
 }
 
+// The JSON library's messages start with an internal code the reader has no use for.
+std::string Bare(const std::exception& e) {
+    std::string s = e.what();
+    if (s.size() > 1 && s[0] == '[') {
+        size_t close = s.find("] ");
+        if (close != std::string::npos) s = s.substr(close + 2);
+    }
+    return s;
+}
+
+// Refused before anything walks the value recursively (copies, messages, the loader itself).
+void CheckDepth(const Json& root, const std::string& file) {
+    struct Item {
+        const Json* j;
+        int depth;
+        const std::string* name;
+    };
+    std::vector<Item> stack{{&root, 1, nullptr}};
+    while (!stack.empty()) {
+        Item it = stack.back();
+        stack.pop_back();
+        if (it.depth > SceneLoader::kMaxJsonDepth) {
+            std::string where = it.name ? ": object '" + *it.name + "'" : std::string();
+            throw SceneError(file + where + ": nested deeper than " + std::to_string(SceneLoader::kMaxJsonDepth) +
+                             " levels");
+        }
+        const std::string* name = it.name;
+        if (it.j->is_object()) {
+            auto n = it.j->find("name");
+            if (n != it.j->end() && n->is_string()) name = n->get_ptr<const std::string*>();
+        }
+        for (const Json& v : *it.j)
+            if (v.is_structured()) stack.push_back({&v, it.depth + 1, name});
+    }
+}
+
+Json ParseFile(const std::string& path) {
+    std::string text;
+    if (!Paths::ReadFile(path, text)) throw SceneError(path + ": file not found or unreadable");
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const std::exception& e) {
+        throw SceneError(path + ": not valid JSON: " + e.what());
+    }
+    CheckDepth(j, path);
+    return j;
+}
+
 }  // namespace
 
 [[noreturn]] void ThrowSetting(const std::string& expected, const Json& got) {
     throw SettingError("expected " + expected + ", got " + Short(got));
+}
+
+Json FloatJson(float f) {
+    if (!std::isfinite(f)) return f;
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    // Read through a double the shortest text can round differently; then keep the exact value.
+    if (static_cast<float>(d) != f) d = f;
+    return d;
+}
+
+float ReadFloat(const Json& j, const char* expected) {
+    if (!j.is_number()) ThrowSetting(expected, j);
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        ThrowSetting(std::string(expected) + " within the float range", j);
+    return static_cast<float>(d);
 }
 
 void Serde<std::string>::Read(const Json& j, std::string& m, LoadContext&) {
@@ -50,9 +121,13 @@ static void ReadFloats(const Json& j, float* out, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) ThrowSetting(what, j);
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) ThrowSetting(what, j);
-        out[i] = j[i].get<float>();
+        double d = j[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            ThrowSetting(std::string(what) + " within the float range", j);
+        out[i] = static_cast<float>(d);
     }
 }
+
 void Serde<Vector2>::Read(const Json& j, Vector2& m, LoadContext&) { ReadFloats(j, &m.x, 2, "[x, y]"); }
 void Serde<Vector3>::Read(const Json& j, Vector3& m, LoadContext&) { ReadFloats(j, &m.x, 3, "[x, y, z]"); }
 void Serde<Vector4>::Read(const Json& j, Vector4& m, LoadContext&) { ReadFloats(j, &m.x, 4, "[x, y, z, w]"); }
@@ -111,7 +186,10 @@ Object* PickFromObject(GameObject* o, const Json& j, bool wantObject, bool wantT
     throw SettingError("object '" + o->Name() + "' has no component that fits this setting");
 }
 
-SceneLoader::~SceneLoader() = default;
+
+SceneLoader::~SceneLoader() {
+    if (!_created.empty()) Rollback();  // prepared and never committed
+}
 
 std::string SceneLoader::Where() const {
     std::string w = _file;
@@ -128,6 +206,7 @@ void SceneLoader::Defer(std::function<void()> fixup) {
 }
 
 GameObject* SceneLoader::ResolveObject(const Json& j) {
+    if (!j.is_object()) ThrowSetting("a reference ({\"ref\": id} or {\"template\": path})", j);
     if (j.contains("ref")) {
         if (!j["ref"].is_string()) ThrowSetting("an object id string", j["ref"]);
         std::string id = j["ref"].get<std::string>();
@@ -135,7 +214,8 @@ GameObject* SceneLoader::ResolveObject(const Json& j) {
         if (it == _ids.end()) throw SettingError("dangling reference: no object with id '" + id + "' in this file");
         return it->second;
     }
-    if (!j["template"].is_string()) ThrowSetting("a template path", j["template"]);
+    if (!j.contains("template") || !j["template"].is_string())
+        ThrowSetting("a template path", j.contains("template") ? j["template"] : j);
     std::string path = j["template"].get<std::string>();
     GameObject* root = nullptr;
     try {
@@ -144,8 +224,10 @@ GameObject* SceneLoader::ResolveObject(const Json& j) {
         throw SettingError(std::string("template failed to load: ") + e.what());
     }
     if (j.contains("path")) {
-        Transform* t = root->transform().Find(j["path"].get<std::string>());
-        if (!t) throw SettingError("template '" + path + "' has no child '" + j["path"].get<std::string>() + "'");
+        if (!j["path"].is_string()) ThrowSetting("a child path string", j["path"]);
+        std::string child = j["path"].get<std::string>();
+        Transform* t = root->transform().Find(child);
+        if (!t) throw SettingError("template '" + path + "' has no child '" + child + "'");
         return &t->gameObject();
     }
     return root;
@@ -162,32 +244,26 @@ std::shared_ptr<Object> SceneLoader::LoadAsset(const std::string& path, const Ty
 void SceneLoader::ReadSettings(const Json& j, Object* target, const TypeInfo& type, LoadContext& ctx,
                                const std::vector<std::string>& reserved) {
     for (auto& [key, value] : j.items()) {
-        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-        const FieldInfo* field = nullptr;
-        type.ForEachField([&](const FieldInfo& f) {
-            if (f.name == key) field = &f;
-        });
+        if (Listed(reserved, key)) continue;
+        const FieldInfo* field = FindSetting(type, key);
         if (!field) throw SettingError("unknown setting '" + key + "'");
         try {
             field->read(value, target, ctx);
         } catch (const SettingError& e) {
             throw SettingError("setting '" + key + "': " + e.what());
+        } catch (const Json::exception& e) {
+            throw SettingError("setting '" + key + "': " + Bare(e));
         }
     }
 }
 
-GameObject* SceneLoader::Build(const Json& j, GameObject* parent) {
-    if (!j.is_object()) Fail("an object entry must be a JSON object");
-    std::string saveObject = _curObject;
-    _curObject = j.value("name", std::string("GameObject"));
-    _curComponent.clear();
-    _curSetting.clear();
-    for (auto& [key, v] : j.items())
-        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-            Fail("unknown object key '" + key + "'");
-    if (j.contains("name") && !j["name"].is_string()) Fail("'name' must be a string");
+void SceneLoader::RegisterId(const std::string& id, GameObject* o) {
+    if (_ids.count(id)) Fail("duplicate id '" + id + "'");
+    _ids[id] = o;
+}
 
-    auto owned = std::make_unique<GameObject>(_curObject);
+GameObject* SceneLoader::NewObject(const std::string& name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(name);
     GameObject* o = owned.get();
     _world.AdoptObject(std::move(owned), nullptr);
     _created.push_back(o);
@@ -195,28 +271,37 @@ GameObject* SceneLoader::Build(const Json& j, GameObject* parent) {
         o->_transform->_parent = parent->_transform;
         parent->_transform->_children.push_back(o->_transform);
     }
+    return o;
+}
+
+void SceneLoader::ReadObjectKeys(const Json& j, GameObject* o) {
+    auto bad = [&](const char* key, const std::string& expected) {
+        _curSetting = key;
+        Fail("expected " + expected + ", got " + Short(j[key]));
+    };
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) bad("name", "a string");
+        o->_name = j["name"].get<std::string>();
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) bad("active", "true or false");
+        o->_activeSelf = j["active"].get<bool>();
+    }
+    if (j.contains("static")) {
+        if (!j["static"].is_boolean()) bad("static", "true or false");
+        o->_static = j["static"].get<bool>();
+    }
+    if (j.contains("layer")) {
+        const Json& l = j["layer"];
+        if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 31) bad("layer", "an integer 0..31");
+        o->_layer = l.get<int>();
+    }
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) bad("tag", "a string");
+        o->_tag = j["tag"].get<std::string>();
+    }
+    Transform& t = *o->_transform;
     try {
-        if (j.contains("id")) {
-            if (!j["id"].is_string()) Fail("'id' must be a string");
-            std::string id = j["id"].get<std::string>();
-            if (_ids.count(id)) Fail("duplicate id '" + id + "'");
-            _ids[id] = o;
-            o->_fileId = id;
-        }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) Fail("'active' must be true or false");
-            o->_activeSelf = j["active"].get<bool>();
-        }
-        if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
-                Fail("'layer' must be an integer 0..31");
-            o->_layer = j["layer"].get<int>();
-        }
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) Fail("'tag' must be a string");
-            o->_tag = j["tag"].get<std::string>();
-        }
-        Transform& t = *o->_transform;
         if (j.contains("position")) {
             _curSetting = "position";
             Serde<Vector3>::Read(j["position"], t._localPosition, *this);
@@ -229,56 +314,89 @@ GameObject* SceneLoader::Build(const Json& j, GameObject* parent) {
             _curSetting = "scale";
             Serde<Vector3>::Read(j["scale"], t._localScale, *this);
         }
-        _curSetting.clear();
     } catch (const SettingError& e) {
         Fail(e.what());
     }
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) Fail("'components' must be an array");
-        for (const Json& cj : j["components"]) {
-            _curSetting.clear();
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                Fail("each component needs a \"type\" name");
-            std::string typeName = cj["type"].get<std::string>();
-            _curComponent = typeName;
-            const TypeInfo* type = TypeRegistry::Find(typeName);
-            if (!type || !type->isComponent) Fail("unknown component type");
-            if (!type->create) Fail("component type cannot be created (abstract)");
-            if (typeName == "Transform") Fail("set the transform with position, rotation and scale");
-            std::unique_ptr<Object> made = type->create();
-            auto* c = static_cast<Component*>(made.release());
-            c->_object = o;
-            c->_wants = type->wants;
-            o->_components.emplace_back(c);
-            if (cj.contains("enabled")) {
-                if (!cj["enabled"].is_boolean()) Fail("'enabled' must be true or false");
-                c->_enabled = cj["enabled"].get<bool>();
-            }
-            try {
-                for (auto& [key, value] : cj.items()) {
-                    if (std::find(kComponentReserved.begin(), kComponentReserved.end(), key) !=
-                        kComponentReserved.end())
-                        continue;
-                    _curSetting = key;
-                    const FieldInfo* field = nullptr;
-                    type->ForEachField([&](const FieldInfo& f) {
-                        if (f.name == key) field = &f;
-                    });
-                    if (!field) Fail("unknown setting");
-                    field->read(value, c, *this);
-                }
-            } catch (const SettingError& e) {
-                Fail(e.what());
-            }
+    _curSetting.clear();
+}
+
+void SceneLoader::ReadComponentSettings(const Json& cj, Component* c, const TypeInfo& type) {
+    if (cj.contains("enabled")) {
+        _curSetting = "enabled";
+        if (!cj["enabled"].is_boolean()) Fail("expected true or false, got " + Short(cj["enabled"]));
+        c->_enabled = cj["enabled"].get<bool>();
+    }
+    for (auto& [key, value] : cj.items()) {
+        if (Listed(kComponentReserved, key)) continue;
+        _curSetting = key;
+        const FieldInfo* field = FindSetting(type, key);
+        if (!field) Fail("unknown setting");
+        try {
+            field->read(value, c, *this);
+        } catch (const SettingError& e) {
+            Fail(e.what());
+        } catch (const Json::exception& e) {
+            Fail(Bare(e));  // a setting type's own reader met the wrong kind of value
         }
+    }
+    _curSetting.clear();
+}
+
+void SceneLoader::ReadComponents(const Json& list, GameObject* o) {
+    _curSetting.clear();
+    if (!list.is_array()) Fail("'components' must be an array");
+    for (const Json& cj : list) {
         _curComponent.clear();
         _curSetting.clear();
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            Fail("each component needs a \"type\" name");
+        std::string typeName = cj["type"].get<std::string>();
+        _curComponent = typeName;
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type || !type->isComponent) Fail("unknown component type");
+        if (!type->create) Fail("component type cannot be created (abstract)");
+        if (typeName == "Transform") Fail("set the transform with position, rotation and scale");
+        std::unique_ptr<Object> made = type->create();
+        auto* c = static_cast<Component*>(made.release());
+        c->_object = o;
+        c->_wants = type->wants;
+        o->_components.emplace_back(c);
+        ReadComponentSettings(cj, c, *type);
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) Fail("'children' must be an array");
-        for (const Json& ch : j["children"]) Build(ch, o);
-    }
+    _curComponent.clear();
+}
+
+void SceneLoader::ReadChildren(const Json& list, GameObject* o, int depth) {
+    _curSetting.clear();
+    if (!list.is_array()) Fail("'children' must be an array");
+    std::string saveObject = _curObject;
+    for (const Json& ch : list) Build(ch, o, depth + 1);
     _curObject = saveObject;
+}
+
+GameObject* SceneLoader::Build(const Json& j, GameObject* parent, int depth) {
+    if (!j.is_object()) Fail("an object entry must be a JSON object");
+    if (j.contains("instance")) return BuildInstance(j, parent, depth);
+    _curObject = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+    _curComponent.clear();
+    _curSetting.clear();
+    if (depth > kMaxNesting) Fail("objects nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    for (auto& [key, v] : j.items())
+        if (!Listed(kObjectKeys, key)) Fail("unknown object key '" + key + "'");
+
+    GameObject* o = NewObject(_curObject, parent);
+    if (j.contains("id")) {
+        if (!j["id"].is_string()) {
+            _curSetting = "id";
+            Fail("expected a string, got " + Short(j["id"]));
+        }
+        std::string id = j["id"].get<std::string>();
+        RegisterId(id, o);
+        o->_fileId = id;
+    }
+    ReadObjectKeys(j, o);
+    if (j.contains("components")) ReadComponents(j["components"], o);
+    if (j.contains("children")) ReadChildren(j["children"], o, depth);
     return o;
 }
 
@@ -293,6 +411,8 @@ void SceneLoader::RunFixups() {
             f.fn();
         } catch (const SettingError& e) {
             Fail(e.what());
+        } catch (const Json::exception& e) {
+            Fail(Bare(e));
         }
     }
     _fixups.clear();
@@ -303,6 +423,8 @@ void SceneLoader::RunFixups() {
 
 void SceneLoader::Rollback() {
     // Nothing was created or enabled: free the objects quietly.
+    _fixups.clear();
+    _roots.clear();
     for (auto it = _created.rbegin(); it != _created.rend(); ++it) {
         GameObject* g = *it;
         size_t idx = g->_worldIndex;
@@ -321,33 +443,46 @@ void SceneLoader::Rollback() {
     _created.clear();
 }
 
-void SceneLoader::LoadInto(const std::string& path, Scene* scene) {
-    Json j = ParseFile(path);
-    LoadFromJson(j, path, scene);
-}
+void SceneLoader::Prepare(const std::string& path) { PrepareJson(ParseFile(path), path); }
 
-void SceneLoader::LoadFromJson(const Json& j, const std::string& label, Scene* scene) {
+void SceneLoader::PrepareJson(const Json& j, const std::string& label) {
     _file = label;
-    std::vector<GameObject*> roots;
     try {
+        CheckDepth(j, label);
         if (!j.is_object()) Fail("a scene file must be a JSON object");
         for (auto& [key, v] : j.items())
             if (key != "objects" && key != "name") Fail("unknown scene key '" + key + "'");
         if (j.contains("objects")) {
             if (!j["objects"].is_array()) Fail("'objects' must be an array");
-            for (const Json& oj : j["objects"]) roots.push_back(Build(oj, nullptr));
+            for (const Json& oj : j["objects"]) _roots.push_back(Build(oj, nullptr, 1));
         }
         RunFixups();
     } catch (...) {
         Rollback();
         throw;
     }
+}
+
+void SceneLoader::Commit(Scene* scene) {
     for (GameObject* g : _created) g->_scene = scene;
-    for (GameObject* r : roots) scene->_roots.push_back(r);
+    for (GameObject* r : _roots) scene->_roots.push_back(r);
     _created.clear();
+    std::vector<GameObject*> roots;
+    roots.swap(_roots);
     // Creation and enabling steps of the whole file, before any start.
-    for (GameObject* r : roots)
-        if (r->ActiveInHierarchy() && r->Alive()) _world.Activate(*r);
+    _world.ActivateLoaded(roots);
+}
+
+void SceneLoader::Discard() { Rollback(); }
+
+void SceneLoader::LoadInto(const std::string& path, Scene* scene) {
+    Prepare(path);
+    Commit(scene);
+}
+
+void SceneLoader::LoadFromJson(const Json& j, const std::string& label, Scene* scene) {
+    PrepareJson(j, label);
+    Commit(scene);
 }
 
 GameObject* SceneLoader::LoadTemplate(const std::string& relPath, Scene* store) {
@@ -355,19 +490,22 @@ GameObject* SceneLoader::LoadTemplate(const std::string& relPath, Scene* store) 
     Json j = ParseFile(path);
     _file = path;
     GameObject* root = nullptr;
+    auto& cache = _world._templateCache;
+    auto uncache = [&] {
+        cache.erase(std::remove_if(cache.begin(), cache.end(), [&](auto& e) { return e.second == root; }),
+                    cache.end());
+    };
     try {
-        root = Build(j, nullptr);
+        root = Build(j, nullptr, 1);
         root->_scene = store;
-        _world._templateCache.emplace_back(relPath, root);  // lets the template name itself
+        cache.emplace_back(relPath, root);  // lets the template name itself
         RunFixups();
     } catch (...) {
-        auto& cache = _world._templateCache;
-        cache.erase(std::remove_if(cache.begin(), cache.end(), [&](auto& e) { return e.second == root; }), cache.end());
+        if (root) uncache();
         Rollback();
         throw;
     }
-    auto& cache = _world._templateCache;
-    cache.erase(std::remove_if(cache.begin(), cache.end(), [&](auto& e) { return e.second == root; }), cache.end());
+    uncache();
     for (GameObject* g : _created) g->_scene = store;
     store->_roots.push_back(root);
     _created.clear();
@@ -460,6 +598,7 @@ public:
         j["id"] = ids[&o];
         j["name"] = o.Name();
         if (!o.ActiveSelf()) j["active"] = false;
+        if (o.IsStatic()) j["static"] = true;
         if (o.Layer() != 0) j["layer"] = o.Layer();
         if (o.Tag() != "Untagged") j["tag"] = o.Tag();
         const Transform& t = o.transform();

@@ -1,6 +1,22 @@
 #pragma once
 // Scene and template files: JSON objects with components and their settings by name. A file
 // loads whole or not at all; errors name the file, the object, the component and the setting.
+//
+// An object entry may instead be an instance of a template, with what differs from it:
+//   {"instance": "templates/Player.json", "id": "player", "name": "Player", "position": [0, 1, 0],
+//    "changes": {"Body": {"layer": 8, "CharacterPuppet": {"jumpPower": 9}},
+//                ".": {"Health": {"HP": 50}}},
+//    "components": [...], "children": [...]}
+// The template is copied as Instantiate copies it. "name", "active", "layer", "tag", "position",
+// "rotation" and "scale" replace the template root's; "components" and "children" are added to it.
+// "changes" keys are child paths from the instance root ("." is the root itself); each holds
+// object keys (as above, "components" and "children" add) and component types ("Type[1]" for
+// the second of a type) holding settings, each replacing the template's value whole.
+// With an "id", the template's own ids read "<id>/<template id>" in this file (its root is <id>).
+// Templates may hold instances of other templates, never of themselves.
+//
+// Limits: objects nest at most kMaxNesting deep, counting the objects of instanced templates, and
+// templates hold instances at most kMaxNesting deep; no JSON value nests deeper than kMaxJsonDepth.
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -21,11 +37,22 @@ struct SceneError : std::runtime_error {
 
 class SceneLoader : public LoadContext {
 public:
+    static constexpr int kMaxNesting = 256;
+    static constexpr int kMaxJsonDepth = 1024;
+
     explicit SceneLoader(World& w) : _world(w) {}
     ~SceneLoader() override;
     void LoadInto(const std::string& path, Scene* scene);
     void LoadFromJson(const Json& j, const std::string& fileLabel, Scene* scene);
     GameObject* LoadTemplate(const std::string& path, Scene* store);
+
+    // Two halves of a load: Prepare reads and builds every object (detached, nothing created; throws
+    // and frees them on a bad file); Commit places them in the scene and runs their creation steps.
+    void Prepare(const std::string& path);
+    void PrepareJson(const Json& j, const std::string& fileLabel);
+    void Commit(Scene* scene);
+    // Frees what Prepare built when it will not be committed.
+    void Discard();
 
     void Defer(std::function<void()> fixup) override;
     GameObject* ResolveObject(const Json& j) override;
@@ -36,9 +63,19 @@ public:
                              const std::vector<std::string>& reserved);
 
 private:
-    GameObject* Build(const Json& j, GameObject* parent);
+    GameObject* Build(const Json& j, GameObject* parent, int depth);
+    GameObject* BuildInstance(const Json& j, GameObject* parent, int depth);
+    GameObject* NewObject(const std::string& name, GameObject* parent);
+    void ReadObjectKeys(const Json& j, GameObject* o);
+    void ReadComponents(const Json& list, GameObject* o);
+    void ReadComponentSettings(const Json& cj, Component* c, const TypeInfo& type);
+    void ReadChildren(const Json& list, GameObject* o, int depth);
+    void ApplyChange(const std::string& key, const Json& change, GameObject* root, const std::string& label,
+                     int rootDepth);
+    void RegisterId(const std::string& id, GameObject* o);
     void RunFixups();
     void Rollback();
+    void CheckJsonDepth(const Json& j) const;
     [[noreturn]] void Fail(const std::string& what) const;
     std::string Where() const;
 
@@ -46,6 +83,7 @@ private:
     std::string _file;
     std::map<std::string, GameObject*> _ids;
     std::vector<GameObject*> _created;
+    std::vector<GameObject*> _roots;
     struct Fixup {
         std::function<void()> fn;
         std::string object, component, setting;
@@ -54,7 +92,7 @@ private:
     std::string _curObject, _curComponent, _curSetting;
 };
 
-// Writes live scenes back in the same format.
+// Writes live scenes back in the same format, every object expanded.
 Json DumpScenes(World& w);
 bool DumpScenesToFile(World& w, const std::string& path);
 

@@ -1,8 +1,12 @@
 #pragma once
 // How each setting type reads from, writes to and copies between scene files and objects.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +16,10 @@
 namespace eng {
 
 [[noreturn]] void ThrowSetting(const std::string& expected, const Json& got);
+// A float as the shortest decimal that reads back as the same float (files stay readable).
+Json FloatJson(float f);
+// Reads a finite number that fits a float.
+float ReadFloat(const Json& j, const char* expected);
 
 template <class M>
 struct Serde<M, std::enable_if_t<std::is_same_v<M, bool>>> {
@@ -27,6 +35,9 @@ template <class M>
 struct Serde<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
     static void Read(const Json& j, M& m, LoadContext&) {
         if (!j.is_number_integer()) ThrowSetting("an integer", j);
+        // A value the member can't hold would wrap into another one.
+        if (j.is_number_unsigned() ? !std::in_range<M>(j.get<uint64_t>()) : !std::in_range<M>(j.get<int64_t>()))
+            ThrowSetting("an integer in range", j);
         m = j.get<M>();
     }
     static Json Write(const M& m, SaveContext&) { return m; }
@@ -36,10 +47,18 @@ struct Serde<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, boo
 template <class M>
 struct Serde<M, std::enable_if_t<std::is_floating_point_v<M>>> {
     static void Read(const Json& j, M& m, LoadContext&) {
-        if (!j.is_number()) ThrowSetting("a number", j);
-        m = j.get<M>();
+        if constexpr (std::is_same_v<M, float>) {
+            m = ReadFloat(j, "a number");
+        } else {
+            if (!j.is_number()) ThrowSetting("a number", j);
+            m = j.get<M>();
+        }
     }
-    static Json Write(const M& m, SaveContext&) { return m; }
+    static Json Write(const M& m, SaveContext&) {
+        if constexpr (std::is_same_v<M, float>) return FloatJson(m);
+        else return m;
+
+    }
     static void Copy(const M& s, M& d, CopyContext&) { d = s; }
 };
 
@@ -84,33 +103,41 @@ struct Serde<std::string> {
 template <>
 struct Serde<Vector2> {
     static void Read(const Json& j, Vector2& m, LoadContext&);
-    static Json Write(const Vector2& m, SaveContext&) { return Json::array({m.x, m.y}); }
+    static Json Write(const Vector2& m, SaveContext&) { return Json::array({FloatJson(m.x), FloatJson(m.y)}); }
     static void Copy(const Vector2& s, Vector2& d, CopyContext&) { d = s; }
 };
 template <>
 struct Serde<Vector3> {
     static void Read(const Json& j, Vector3& m, LoadContext&);
-    static Json Write(const Vector3& m, SaveContext&) { return Json::array({m.x, m.y, m.z}); }
+    static Json Write(const Vector3& m, SaveContext&) {
+        return Json::array({FloatJson(m.x), FloatJson(m.y), FloatJson(m.z)});
+    }
     static void Copy(const Vector3& s, Vector3& d, CopyContext&) { d = s; }
 };
 template <>
 struct Serde<Vector4> {
     static void Read(const Json& j, Vector4& m, LoadContext&);
-    static Json Write(const Vector4& m, SaveContext&) { return Json::array({m.x, m.y, m.z, m.w}); }
+    static Json Write(const Vector4& m, SaveContext&) {
+        return Json::array({FloatJson(m.x), FloatJson(m.y), FloatJson(m.z), FloatJson(m.w)});
+    }
     static void Copy(const Vector4& s, Vector4& d, CopyContext&) { d = s; }
 };
 // Rotations: three Euler degrees, or a quaternion as four numbers (x, y, z, w).
 template <>
 struct Serde<Quaternion> {
     static void Read(const Json& j, Quaternion& m, LoadContext&);
-    static Json Write(const Quaternion& m, SaveContext&) { return Json::array({m.x, m.y, m.z, m.w}); }
+    static Json Write(const Quaternion& m, SaveContext&) {
+        return Json::array({FloatJson(m.x), FloatJson(m.y), FloatJson(m.z), FloatJson(m.w)});
+    }
     static void Copy(const Quaternion& s, Quaternion& d, CopyContext&) { d = s; }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb[aa]".
 template <>
 struct Serde<Color> {
     static void Read(const Json& j, Color& m, LoadContext&);
-    static Json Write(const Color& m, SaveContext&) { return Json::array({m.r, m.g, m.b, m.a}); }
+    static Json Write(const Color& m, SaveContext&) {
+        return Json::array({FloatJson(m.r), FloatJson(m.g), FloatJson(m.b), FloatJson(m.a)});
+    }
     static void Copy(const Color& s, Color& d, CopyContext&) { d = s; }
 };
 

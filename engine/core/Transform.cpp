@@ -66,12 +66,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion wr = Rotation();
     Vector3 ws = LossyScale();
     World& w = World::Get();
+    // From the back: a child is listed once, and the newest (a pooled item, say) goes first.
     if (_parent) {
         auto& sib = _parent->_children;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+        if (auto it = std::find(sib.rbegin(), sib.rend(), this); it != sib.rend()) sib.erase(std::next(it).base());
     } else if (o._scene) {
         auto& r = o._scene->_roots;
-        r.erase(std::remove(r.begin(), r.end(), &o), r.end());
+        if (auto it = std::find(r.rbegin(), r.rend(), &o); it != r.rend()) r.erase(std::next(it).base());
     }
     _parent = parent;
     Scene* newScene = parent ? parent->gameObject()._scene : (o._scene ? o._scene : w.ActiveScene());

@@ -83,7 +83,10 @@ public:
     std::string name;
     const TypeInfo* base = nullptr;
     bool isComponent = false;
-    uint8_t wants = 0;  // per-step bits for components
+    uint8_t wants = 0;  // per-step and contact-handler bits for components
+    // The engine's own parts (cameras, renderers, bodies...): registered before game components are
+    // created when a scene or template comes to life. A component type sets `RegistersEarly = true`.
+    bool registersEarly = false;
     std::function<std::unique_ptr<Object>()> create;  // empty for abstract types
     std::vector<FieldInfo> fields;  // own fields only; bases hold theirs
     std::vector<OpInfo> ops;
@@ -199,6 +202,7 @@ const TypeInfo& TypeOf() {
         if constexpr (std::is_base_of_v<Component, T>) {
             t->wants = StepDetect<T>::Wants();
         }
+        if constexpr (requires { T::RegistersEarly; }) t->registersEarly = T::RegistersEarly;
         if constexpr (detail::HasOwnDescribe<T>) {
             Schema<T> s(*t);
             T::Describe(s);

@@ -193,6 +193,29 @@ void World::Activate(GameObject& o) {
     }
 }
 
+void World::RegisterEngineComponents(GameObject& root) {
+    // Objects below an inactive one are never created, so they are skipped here too.
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (!g->_activeSelf || g->_destroying || !g->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < g->_components.size(); ++i) {
+            Component& c = *g->_components[i];
+            if (!c._destroying && c.Type().registersEarly) CreateAndEnable(c);
+        }
+        const auto& children = g->_transform->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+}
+
+void World::ActivateLoaded(const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots)
+        if (r->Alive() && r->ActiveInHierarchy()) RegisterEngineComponents(*r);
+    for (GameObject* r : roots)
+        if (r->Alive() && r->ActiveInHierarchy()) Activate(*r);
+}
+
 void World::Deactivate(GameObject& o) {
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
@@ -330,33 +353,38 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& o) {
-    if (o.ActiveInHierarchy() || o._activeSelf) {
-        // Disabling steps for whatever is still enabled below.
-        std::vector<GameObject*> stack{&o};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            for (auto& c : g->_components)
-                if (c->_enabledCalled) DisableComponent(*c);
-            for (Transform* ch : g->_transform->Children()) stack.push_back(&ch->gameObject());
-        }
-    }
-    // Destruction steps, parents first.
-    std::vector<GameObject*> order{&o};
-    for (size_t i = 0; i < order.size(); ++i)
-        for (Transform* ch : order[i]->_transform->Children()) order.push_back(&ch->gameObject());
-    for (GameObject* g : order) {
-        for (size_t i = 0; i < g->_components.size(); ++i) {
-            Component& c = *g->_components[i];
-            StopComponent(c);
-            if (c._created) {
-                c._created = false;
-                c.OnDestroy();
+    // Rounds until nothing new turns up: what a step adds below the tree (an object, a component)
+    // goes with it, steps included, instead of being freed while still registered.
+    std::vector<GameObject*> order;
+    for (bool fresh = true; fresh;) {
+        fresh = false;
+        order.assign(1, &o);
+        for (size_t i = 0; i < order.size(); ++i)
+            for (Transform* ch : order[i]->_transform->Children()) order.push_back(&ch->gameObject());
+        // Disabling steps for whatever is still enabled, then destruction steps, parents first.
+        for (GameObject* g : order) {
+            if (!g->_destroying) RetireTree(*g);
+            for (size_t i = 0; i < g->_components.size(); ++i) {
+                Component& c = *g->_components[i];
+                if (!c._destroyStepsRun && c._enabledCalled) DisableComponent(c);
             }
-            if (onComponentDestroyed) onComponentDestroyed(c);
-            RemoveFromLists(c);
-            for (Component*& p : _pendingStart)
-                if (p == &c) p = nullptr;
+        }
+        for (GameObject* g : order) {
+            for (size_t i = 0; i < g->_components.size(); ++i) {
+                Component& c = *g->_components[i];
+                if (c._destroyStepsRun) continue;
+                fresh = true;
+                c._destroyStepsRun = true;
+                StopComponent(c);
+                if (c._created) {
+                    c._created = false;
+                    c.OnDestroy();
+                }
+                if (onComponentDestroyed) onComponentDestroyed(c);
+                RemoveFromLists(c);
+                for (Component*& p : _pendingStart)
+                    if (p == &c) p = nullptr;
+            }
         }
     }
     // Detach the root and free the whole tree.
@@ -436,16 +464,10 @@ public:
 };
 }  // namespace
 
-GameObject* World::Instantiate(GameObject* original, const Vector3* position, const Quaternion* rotation,
-                               Transform* parent) {
-    if (!original || !original->Alive()) {
-        Log::Error("Instantiate: the object to copy is missing.");
-        return nullptr;
-    }
+GameObject* World::CopyTree(GameObject& original, std::vector<GameObject*>& made) {
     TreeCopy ctx;
     std::vector<std::pair<GameObject*, GameObject*>> pairs;  // source, copy
-    Scene* scene = parent ? parent->gameObject()._scene : _activeScene;
-    // Build the copy detached (no scene), so no lifecycle step runs until it is complete.
+    // Built detached (no scene), so no lifecycle step runs until it is complete.
     std::function<GameObject*(GameObject&, Transform*)> build = [&](GameObject& src, Transform* into) {
         auto o = std::make_unique<GameObject>(src.Name());
         GameObject* g = o.get();
@@ -453,6 +475,7 @@ GameObject* World::Instantiate(GameObject* original, const Vector3* position, co
         g->_layer = src._layer;
         g->_tag = src._tag;
         g->_activeSelf = src._activeSelf;
+        g->_static = src._static;
         g->_fileId = src._fileId;
         Transform& t = *g->_transform;
         t._localPosition = src._transform->_localPosition;
@@ -483,7 +506,7 @@ GameObject* World::Instantiate(GameObject* original, const Vector3* position, co
         for (Transform* ch : src._transform->Children()) build(ch->gameObject(), &t);
         return g;
     };
-    GameObject* root = build(*original, nullptr);
+    GameObject* root = build(original, nullptr);
     for (auto& [src, dst] : pairs) {
         for (size_t i = 1, j = 1; i < src->_components.size() && j < dst->_components.size(); ++i) {
             Component* sc = src->_components[i].get();
@@ -491,10 +514,21 @@ GameObject* World::Instantiate(GameObject* original, const Vector3* position, co
             Component* dc = dst->_components[j++].get();
             sc->Type().ForEachField([&](const FieldInfo& f) { f.copy(sc, dc, ctx); });
         }
+        made.push_back(dst);
     }
-    // Place it, then bring it to life.
+    return root;
+}
+
+GameObject* World::Instantiate(GameObject* original, const Vector3* position, const Quaternion* rotation,
+                               Transform* parent) {
+    if (!original || !original->Alive()) {
+        Log::Error("Instantiate: the object to copy is missing.");
+        return nullptr;
+    }
+    Scene* scene = parent ? parent->gameObject()._scene : _activeScene;
     std::vector<GameObject*> all;
-    for (auto& p : pairs) all.push_back(p.second);
+    GameObject* root = CopyTree(*original, all);
+    // Place it, then bring it to life.
     for (GameObject* g : all) g->_scene = scene;
     if (parent) {
         root->_transform->_parent = parent;
@@ -504,7 +538,7 @@ GameObject* World::Instantiate(GameObject* original, const Vector3* position, co
     }
     if (position) root->_transform->SetPosition(*position);
     if (rotation) root->_transform->SetRotation(*rotation);
-    if (root->ActiveInHierarchy()) Activate(*root);
+    ActivateLoaded({root});
     return root;
 }
 
@@ -525,40 +559,37 @@ std::string World::ResolveScenePath(const std::string& name) const {
 
 void World::UnloadNow(Scene* s) {
     s->_unloading = true;
-    std::vector<GameObject*> roots = s->_roots;
-    for (GameObject* r : roots) {
-        if (!r->_destroying) RetireTree(*r);
-        DestroyNow(*r);
+    // A destruction step may still put objects in it; they go with it.
+    while (!s->_roots.empty()) {
+        std::vector<GameObject*> roots;
+        roots.swap(s->_roots);
+        for (GameObject* r : roots) {
+            if (!r->_destroying) RetireTree(*r);
+            DestroyNow(*r);
+        }
     }
-    s->_roots.clear();
 }
 
 Scene* World::LoadSceneNow(const std::string& name, bool additive) {
     std::string path = ResolveScenePath(name);
-    if (!additive) {
-        for (auto& s : _scenes) UnloadNow(s.get());
-        _scenes.clear();
-        _activeScene = nullptr;
-    }
-    _scenes.push_back(std::make_unique<Scene>(name, Scene::Kind::Normal));
-    Scene* scene = _scenes.back().get();
+    // Read and check the whole file first: a missing or broken scene leaves the current one playing.
+    SceneLoader loader(*this);
+    loader.Prepare(path);
+    auto owned = std::make_unique<Scene>(name, Scene::Kind::Normal);
+    Scene* scene = owned.get();
     scene->_path = path;
-    if (!_activeScene) _activeScene = scene;
-    try {
-        SceneLoader loader(*this);
-        loader.LoadInto(path, scene);
-    } catch (...) {
-        _scenes.pop_back();
-        if (_activeScene == scene) {
-            _activeScene = nullptr;
-            if (!_scenes.empty()) _activeScene = _scenes.front().get();
-            else {
-                _scenes.push_back(std::make_unique<Scene>("Untitled", Scene::Kind::Normal));
-                _activeScene = _scenes.back().get();
-            }
-        }
-        throw;
+    if (!additive) {
+        // Objects made by destruction steps while the old scenes go belong to the new one.
+        std::vector<std::unique_ptr<Scene>> old;
+        old.swap(_scenes);
+        _scenes.push_back(std::move(owned));
+        _activeScene = scene;
+        for (auto& s : old) UnloadNow(s.get());
+    } else {
+        _scenes.push_back(std::move(owned));
+        if (!_activeScene) _activeScene = scene;
     }
+    loader.Commit(scene);
     OnSceneLoaded.Raise(*scene);
     return scene;
 }
@@ -571,15 +602,16 @@ void World::ProcessSceneRequests() {
             if (r.unload) {
                 for (size_t i = 0; i < _scenes.size(); ++i) {
                     if (_scenes[i]->Name() != r.name) continue;
-                    UnloadNow(_scenes[i].get());
-                    bool wasActive = _activeScene == _scenes[i].get();
+                    std::unique_ptr<Scene> dying = std::move(_scenes[i]);
                     _scenes.erase(_scenes.begin() + static_cast<std::ptrdiff_t>(i));
-                    if (wasActive) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+                    // The next active scene is chosen first, so objects made while it unloads land there.
+                    if (_activeScene == dying.get()) {
+                        if (_scenes.empty())
+                            _scenes.push_back(std::make_unique<Scene>("Untitled", Scene::Kind::Normal));
+                        _activeScene = _scenes.front().get();
+                    }
+                    UnloadNow(dying.get());
                     break;
-                }
-                if (!_activeScene) {
-                    _scenes.push_back(std::make_unique<Scene>("Untitled", Scene::Kind::Normal));
-                    _activeScene = _scenes.back().get();
                 }
                 continue;
             }
@@ -587,7 +619,7 @@ void World::ProcessSceneRequests() {
                 LoadSceneNow(r.name, r.additive);
                 Log::Info("Scene {} loaded", r.name);
             } catch (const std::exception& e) {
-                Log::Error("Scene {} failed to load: {}", r.name, e.what());
+                Log::Error("Scene {} failed to load: {}; the current scene stays", r.name, e.what());
             }
         }
     }
@@ -596,6 +628,13 @@ void World::ProcessSceneRequests() {
 GameObject* World::LoadTemplate(const std::string& path) {
     for (auto& [p, o] : _templateCache)
         if (p == path && o && o->Alive()) return o;
+    // Kept while it loads, so an instance of a template inside itself is refused.
+    struct Loading {
+        std::vector<std::string>& list;
+        ~Loading() { list.pop_back(); }
+    };
+    _loadingTemplates.push_back(path);
+    Loading loading{_loadingTemplates};
     SceneLoader loader(*this);
     GameObject* root = loader.LoadTemplate(path, _templates.get());
     _templateCache.emplace_back(path, root);

@@ -91,6 +91,11 @@ public:
 private:
     friend class SceneLoader;
     void Activate(GameObject& o);    // creation + enabling for a tree becoming active
+    // Activate for trees just loaded or instantiated: the engine's own components register first.
+    void ActivateLoaded(const std::vector<GameObject*>& roots);
+    void RegisterEngineComponents(GameObject& root);
+    // A detached deep copy (no scene, nothing created); `made` lists every copied object.
+    GameObject* CopyTree(GameObject& original, std::vector<GameObject*>& made);
     void Deactivate(GameObject& o);  // disabling for a tree leaving the active hierarchy
     void CreateAndEnable(Component& c);
     void EnableComponent(Component& c);
@@ -134,6 +139,7 @@ private:
     std::vector<SceneRequest> _sceneRequests;
     std::function<std::string(const std::string&)> _resolver;
     std::vector<std::pair<std::string, GameObject*>> _templateCache;
+    std::vector<std::string> _loadingTemplates;  // nested template loads, outermost first
 };
 
 template <class T>

@@ -28,7 +28,8 @@ std::string StateTypeName(const std::type_info& type) { return ShortName(type.na
 
 void StateMachine::AddState(std::shared_ptr<IState> state) {
     if (!state) return;
-    std::type_index type(typeid(*state));
+    const IState& s = *state;
+    std::type_index type(typeid(s));
     for (Entry& e : _states)
         if (e.type == type) {
             if (_current == e.state.get()) _current = state.get();

@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 
@@ -131,6 +133,7 @@ std::vector<InputProcessor> ParseProcessors(std::string_view text) {
         } else if (c.name == "Clamp") {
             CheckParams(c, {"min", "max"});
             p = {InputProcessor::Kind::Clamp, Number(c, "min", 0), Number(c, "max", 0)};
+            if (p.a > p.b) throw InputMapError(fmt::format("Clamp min {} is above max {}", p.a, p.b));
         } else {
             throw InputMapError("unknown processor '" + c.name + "'");
         }
@@ -232,8 +235,9 @@ void InputAction::AddEntry(const InputBinding& b, const std::string& where) {
                     r.composite = Resolved::Composite::Vector2D;
                     if (!params.empty()) {
                         CheckParams(params[0], {"mode"});
-                        r.mode = static_cast<int>(Number(params[0], "mode", 0));
-                        if (r.mode < 0 || r.mode > 2) fail("mode is 0, 1 or 2");
+                        const float mode = Number(params[0], "mode", 0);
+                        if (mode != 0 && mode != 1 && mode != 2) fail("mode is 0, 1 or 2");  // before the cast
+                        r.mode = static_cast<int>(mode);
                     }
                 } else if (name == "1DAxis" || name == "Axis") {
                     r.composite = Resolved::Composite::Axis1D;

@@ -38,7 +38,7 @@ struct Bad : std::runtime_error {
 
 Vector2 Vec(const Json& j, const char* key) {
     const Json& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    if (!v.is_array() || v.size() != 2 || !IsFloatNumber(v[0]) || !IsFloatNumber(v[1]))
         throw Bad(std::string("\"") + key + "\" must be [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
@@ -106,7 +106,7 @@ Entry Parse(const Json& j) {
     } else if (j.contains("gamepadAxis")) {
         e.kind = Kind::GamepadAxis;
         e.code = Pick(j, "gamepadAxis", kPadAxes);
-        if (!j.contains("value") || !j["value"].is_number()) throw Bad("\"value\" must be a number");
+        if (!j.contains("value") || !IsFloatNumber(j["value"])) throw Bad("\"value\" must be a number");
         e.value = j["value"].get<float>();
     } else {
         if (!j["touch"].is_number_integer()) throw Bad("\"touch\" must be a touch id (integer)");

@@ -1,6 +1,7 @@
 #pragma once
 // Collision shapes. A collider belongs to the nearest enabled Rigidbody in its parents (itself
-// included); without one it is static. Sizes scale with the object's lossy scale.
+// included); without one it is static. Moved with SetParent, it belongs to its new nearest body
+// (or turns static where it is) from the next physics step. Sizes scale with the lossy scale.
 // A trigger reports overlaps and never pushes. Mesh colliders are static triangle meshes only.
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,7 @@ struct ColliderState;
 
 class Collider : public Component {
     ENG_COMPONENT(Collider, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     Collider();
     ~Collider() override;

@@ -29,7 +29,7 @@ struct RaycastHit {
     float distance = 0;
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;
-    Transform* transform = nullptr;
+    Transform* transform = nullptr;  // the body's when the collider belongs to one, else the collider's
 };
 
 // Layer names and masks.

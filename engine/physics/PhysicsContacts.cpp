@@ -14,18 +14,21 @@ constexpr float kTouch = 0.01f;        // solid contacts count from this separat
 constexpr float kTriggerTouch = 1e-4f;  // triggers need overlap
 
 template <class F>
-void ForReceivers(GameObject& o, F&& f) {
+void ForReceivers(GameObject& o, uint8_t wants, F&& f) {
     // Components added by a listener are not called for this event.
     const size_t n = o.Components().size();
     for (size_t i = 0; i < n && i < o.Components().size(); ++i) {
         Component* c = o.Components()[i].get();
-        if (!c->Alive() || !c->Created()) continue;
+        if (!c->Alive() || !c->Created() || !(c->Type().wants & wants)) continue;
         f(*c);
     }
 }
+
+uint8_t EnterExitWants(bool trigger) { return trigger ? kWantsTrigger : kWantsCollision; }
+uint8_t StayWants(bool trigger) { return trigger ? kWantsTriggerStay : kWantsCollisionStay; }
 }  // namespace
 
-bool PhysicsWorld::HasReceivers(Collider& c) const {
+uint8_t PhysicsWorld::Receivers(Collider& c) const {
     ColliderState& cs = *c.State();
     // Nothing changes components between two checks of one comparison pass.
     if (cs.receiversPass == _pass) return cs.receivers;
@@ -39,18 +42,13 @@ bool PhysicsWorld::HasReceivers(Collider& c) const {
                           reinterpret_cast<const void*>(body ? body->Components().size() + 1 : 0)};
     if (std::equal(key, key + 4, cs.receiverKey)) return cs.receivers;
     std::copy(key, key + 4, cs.receiverKey);
-    // Engine physics parts never listen; anything else might.
+    // The contact handlers the components' types override.
     auto listens = [](GameObject& o) {
-        for (auto& comp : o.Components()) {
-            Component* k = comp.get();
-            if (dynamic_cast<Transform*>(k) || dynamic_cast<Collider*>(k) || dynamic_cast<Rigidbody*>(k) ||
-                dynamic_cast<Joint*>(k))
-                continue;
-            return true;
-        }
-        return false;
+        uint8_t w = 0;
+        for (auto& comp : o.Components()) w |= comp->Type().wants;
+        return static_cast<uint8_t>(w & (kWantsCollision | kWantsCollisionStay | kWantsTrigger | kWantsTriggerStay));
     };
-    cs.receivers = listens(own) || (body && listens(*body));
+    cs.receivers = static_cast<uint8_t>(listens(own) | (body ? listens(*body) : 0));
     return cs.receivers;
 }
 
@@ -92,6 +90,8 @@ void PhysicsWorld::ProcessContacts() {
         Collider* c0 = ColliderOf(o0, first.m_index0);
         Collider* c1 = ColliderOf(o1, first.m_index1);
         if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
+        // Pairs nobody listens to are not followed.
+        if (!(Receivers(*c0) | Receivers(*c1))) continue;
         const ColliderState& s0 = *c0->State();
         const ColliderState& s1 = *c1->State();
         const bool trigger = s0.trigger || s1.trigger;
@@ -154,12 +154,13 @@ void PhysicsWorld::ProcessContacts() {
         }
         const Pair* cur = i < _pairs.size() ? &_pairs[i] : nullptr;
         if (cur && (!prev || cur->key < prev->key)) {
-            if (HasReceivers(*cur->a) || HasReceivers(*cur->b))
+            if ((Receivers(*cur->a) | Receivers(*cur->b)) & EnterExitWants(cur->trigger))
                 _events.push_back({EventKind::Enter, static_cast<uint32_t>(i), cur->a, cur->b});
             ++i;
         } else if (!cur || prev->key < cur->key) {
             // Gone: an exit, unless a side was destroyed (no exit then).
-            if (prev->a->Alive() && prev->b->Alive() && (HasReceivers(*prev->a) || HasReceivers(*prev->b))) {
+            if (prev->a->Alive() && prev->b->Alive() &&
+                ((Receivers(*prev->a) | Receivers(*prev->b)) & EnterExitWants(prev->trigger))) {
                 Pair e = *prev;
                 e.count = 0;
                 e.impulseOnA = Vector3(0);
@@ -167,8 +168,22 @@ void PhysicsWorld::ProcessContacts() {
                 _events.push_back({EventKind::Exit, static_cast<uint32_t>(_exitPairs.size() - 1), prev->a, prev->b});
             }
             ++j;
+        } else if (cur->trigger != prev->trigger) {
+            // Switched between trigger and collision while touching: the old kind ends, the new begins.
+            const uint8_t r = Receivers(*cur->a) | Receivers(*cur->b);
+            if (r & EnterExitWants(prev->trigger)) {
+                Pair e = *prev;
+                e.count = 0;
+                e.impulseOnA = Vector3(0);
+                _exitPairs.push_back(e);
+                _events.push_back({EventKind::Exit, static_cast<uint32_t>(_exitPairs.size() - 1), prev->a, prev->b});
+            }
+            if (r & EnterExitWants(cur->trigger))
+                _events.push_back({EventKind::Enter, static_cast<uint32_t>(i), cur->a, cur->b});
+            ++i;
+            ++j;
         } else {
-            if (cur->active && (HasReceivers(*cur->a) || HasReceivers(*cur->b)))
+            if (cur->active && ((Receivers(*cur->a) | Receivers(*cur->b)) & StayWants(cur->trigger)))
                 _events.push_back({EventKind::Stay, static_cast<uint32_t>(i), cur->a, cur->b});
             ++i;
             ++j;
@@ -201,6 +216,7 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, b
     GameObject* bodyObject = body ? &body->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     Ref<Collider> otherRef(&other);
+    const uint8_t wants = kind == EventKind::Stay ? StayWants(p.trigger) : EnterExitWants(p.trigger);
     if (p.trigger) {
         auto call = [&](Component& c) {
             if (!otherRef) return;
@@ -210,8 +226,8 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, b
                 case EventKind::Exit: c.OnTriggerExit(other); break;
             }
         };
-        ForReceivers(own, call);
-        if (bodyObject) ForReceivers(*bodyObject, call);
+        ForReceivers(own, wants, call);
+        if (bodyObject) ForReceivers(*bodyObject, wants, call);
         return;
     }
     Collision col;
@@ -237,8 +253,8 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, b
             case EventKind::Exit: c.OnCollisionExit(col); break;
         }
     };
-    ForReceivers(own, call);
-    if (bodyObject) ForReceivers(*bodyObject, call);
+    ForReceivers(own, wants, call);
+    if (bodyObject) ForReceivers(*bodyObject, wants, call);
 }
 
 }  // namespace eng

@@ -54,16 +54,32 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     Rigidbody* b = j._connectedBody.Get();
     if (!b && j._connectedBody.WasSet()) return;  // the connected body is gone
     if (b && (!b->State() || !b->State()->inWorld || b == a)) return;
+    const Vector3 scaleA = a->transform().LossyScale();
+    const Vector3 scaleB = b ? b->transform().LossyScale() : Vec3One;
     if (!js.framesKnown || js.a != a || js.b != b) {
         // Frames in each object's space, from the pose now; kept across body rebuilds.
-        btTransform anchor(btMatrix3x3::getIdentity(), ToBt(j._anchor * a->transform().LossyScale()));
+        btTransform anchor(btMatrix3x3::getIdentity(), ToBt(j._anchor * scaleA));
         js.frameA = anchor;
         btTransform worldA = ObjectFrame(a->transform()) * anchor;
         js.frameB = b ? ObjectFrame(b->transform()).inverse() * worldA : worldA;
         js.framesKnown = true;
+        js.scaleA = scaleA;
+        js.scaleB = scaleB;
         Quaternion qa = a->transform().Rotation();
         Quaternion qb = b ? b->transform().Rotation() : QuatIdentity();
         j._initialRelative = NormalizedQ(Inverse(qb) * qa);
+    }
+    if (js.scaleA != scaleA || js.scaleB != scaleB) {
+        // Rescaled since the frames were taken: each anchor stays on the same point of its body.
+        auto ratio = [](const Vector3& now, const Vector3& then) {
+            Vector3 r;
+            for (int k = 0; k < 3; ++k) r[k] = std::fabs(then[k]) > 1e-8f ? now[k] / then[k] : 1.0f;
+            return r;
+        };
+        js.frameA.setOrigin(ToBt(FromBt(js.frameA.getOrigin()) * ratio(scaleA, js.scaleA)));
+        if (b) js.frameB.setOrigin(ToBt(FromBt(js.frameB.getOrigin()) * ratio(scaleB, js.scaleB)));
+        js.scaleA = scaleA;
+        js.scaleB = scaleB;
     }
     js.a = a;
     js.b = b;
@@ -83,6 +99,15 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     if (b) b->State()->joints.push_back(&j);
 }
 
+void PhysicsWorld::CheckJointScales() {
+    for (Joint* j : _joints) {
+        JointState& js = *j->State();
+        if (!js.constraint || !js.a) continue;
+        if (js.a->transform().LossyScale() != js.scaleA || (js.b && js.b->transform().LossyScale() != js.scaleB))
+            MarkJointDirty(*j, false);  // rebuilt at this step's flush with its frames rescaled
+    }
+}
+
 void PhysicsWorld::ApplyDrives(float dt) {
     for (Joint* j : _joints) {
         JointState& js = *j->State();
@@ -90,6 +115,21 @@ void PhysicsWorld::ApplyDrives(float dt) {
         btRigidBody& ra = *js.a->State()->rb;
         btRigidBody* rb = js.b ? js.b->State()->rb.get() : nullptr;
         if (js.a->State()->kinematicInWorld && (!rb || js.b->State()->kinematicInWorld)) continue;
+        // Bodies that fell asleep under this drive stay asleep until it changes.
+        const Quaternion& t = j->_targetRotation;
+        const Quaternion& last = js.drivenTarget;
+        const float dot = std::fabs(t.x * last.x + t.y * last.y + t.z * last.z + t.w * last.w);
+        const bool changed = !js.driven || dot < 1.0f - 4e-7f || j->_spring != js.drivenSpring ||
+                             j->_damper != js.drivenDamper;
+        js.driven = true;
+        js.drivenTarget = t;
+        js.drivenSpring = j->_spring;
+        js.drivenDamper = j->_damper;
+        const bool aSleeps = !js.a->State()->kinematicInWorld && !ra.isActive();
+        const bool bSleeps = rb && !js.b->State()->kinematicInWorld && !rb->isActive();
+        const bool awake = (!js.a->State()->kinematicInWorld && !aSleeps) ||
+                           (rb && !js.b->State()->kinematicInWorld && !bSleeps);
+        if (!changed && !awake) continue;
         Quaternion qa = FromBt(ra.getOrientation());
         Quaternion qb = rb ? FromBt(rb->getOrientation()) : QuatIdentity();
         Quaternion err = NormalizedQ((qb * j->_targetRotation) * Inverse(qa));
@@ -113,7 +153,8 @@ void PhysicsWorld::ApplyDrives(float dt) {
         if (tl > j->_maxForce) torque *= j->_maxForce / tl;
         ra.applyTorque(ToBt(torque));
         if (rb) rb->applyTorque(ToBt(-torque));
-        if (tl > 1e-4f) {
+        // Awake bodies are left to fall asleep on their own; only a changed drive wakes them.
+        if (changed && (aSleeps || bSleeps) && tl > 1e-4f) {
             ra.activate();
             if (rb) rb->activate();
         }

@@ -37,7 +37,8 @@ void FillHit(RaycastHit& h, Collider* c, const btVector3& point, const btVector3
     h.distance = distance;
     h.collider = c;
     h.rigidbody = c->AttachedRigidbody();
-    h.transform = &c->transform();
+    // The body's transform when the collider is part of a body; the collider has its own field.
+    h.transform = h.rigidbody ? &h.rigidbody->transform() : &c->transform();
 }
 
 btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,14 +28,16 @@ void PhysicsSettings::Reset() {
     layerNames[4] = "Water";
     layerNames[5] = "UI";
     collides.fill(0xFFFFFFFFu);
+    pools = Pools{};
 }
 
 namespace {
 int LayerFrom(const PhysicsSettings& s, const Json& j) {
     if (j.is_number_integer()) {
-        int l = j.get<int>();
+        // Checked before narrowing to int, which would wrap 4294967297 into layer 1.
+        const int64_t l = j.is_number_unsigned() ? (j.get<uint64_t>() <= 31 ? j.get<int64_t>() : -1) : j.get<int64_t>();
         if (l < 0 || l > 31) throw std::runtime_error("layer number out of 0..31: " + j.dump());
-        return l;
+        return static_cast<int>(l);
     }
     if (j.is_string()) {
         for (int i = 0; i < 32; ++i)
@@ -48,12 +52,14 @@ int LayerFrom(const PhysicsSettings& s, const Json& j) {
 void PhysicsSettings::Apply(const Json& j) {
     if (!j.is_object()) throw std::runtime_error("the settings must be a JSON object");
     for (auto& [key, v] : j.items())
-        if (key != "gravity" && key != "layers" && key != "ignoreCollisions" && key != "queriesHitTriggers")
+        if (key != "gravity" && key != "layers" && key != "ignoreCollisions" && key != "queriesHitTriggers" &&
+            key != "pools")
             throw std::runtime_error("unknown key '" + key + "'");
     PhysicsSettings next = *this;
     if (j.contains("gravity")) {
         const Json& g = j["gravity"];
-        if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number())
+        if (!g.is_array() || g.size() != 3 || !IsFloatNumber(g[0]) || !IsFloatNumber(g[1]) ||
+            !IsFloatNumber(g[2]))
             throw std::runtime_error("'gravity' must be [x, y, z]");
         next.gravity = {g[0].get<float>(), g[1].get<float>(), g[2].get<float>()};
     }
@@ -76,6 +82,26 @@ void PhysicsSettings::Apply(const Json& j) {
             if (n < 0 || n > 31) throw std::runtime_error("layer number out of 0..31: '" + num + "'");
             if (!name.is_string()) throw std::runtime_error("layer " + num + ": the name must be a string");
             next.layerNames[static_cast<size_t>(n)] = name.get<std::string>();
+        }
+    }
+    if (j.contains("pools")) {
+        const Json& p = j["pools"];
+        if (!p.is_object()) throw std::runtime_error("'pools' must map pool names to sizes");
+        const std::pair<const char*, int Pools::*> kPools[] = {
+            {"contactManifolds", &Pools::contactManifolds}, {"collisionAlgorithms", &Pools::collisionAlgorithms},
+            {"solverBodies", &Pools::solverBodies},         {"solverContacts", &Pools::solverContacts},
+            {"solverJointRows", &Pools::solverJointRows},
+        };
+        constexpr int kMaxPool = 1 << 20;
+        for (auto& [name, v] : p.items()) {
+            int Pools::*field = nullptr;
+            for (const auto& [known, f] : kPools)
+                if (name == known) field = f;
+            if (!field) throw std::runtime_error("pools: unknown pool '" + name + "'");
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > kMaxPool)
+                throw std::runtime_error("pools: '" + name + "' must be a whole number from 1 to " +
+                                         std::to_string(kMaxPool) + ", got " + v.dump());
+            next.pools.*field = v.get<int>();
         }
     }
     if (j.contains("ignoreCollisions")) {

@@ -14,6 +14,17 @@ struct PhysicsSettings {
     bool queriesHitTriggers = true;
     std::array<std::string, 32> layerNames;
     std::array<uint32_t, 32> collides;  // bit b of collides[a]: layers a and b meet
+    // Bullet's pools, allocated once when the world is made: past them it allocates per step.
+    // One contact manifold per pair of overlapping boxes, touching or not (880 bytes each);
+    // one collision algorithm per pair; the solver's arrays for bodies, contact points
+    // (three rows each, with friction) and joint rows.
+    struct Pools {
+        int contactManifolds = 4096;
+        int collisionAlgorithms = 4096;
+        int solverBodies = 1024;
+        int solverContacts = 4096;
+        int solverJointRows = 4096;
+    } pools;
 
     static PhysicsSettings& Get();
     void Reset();

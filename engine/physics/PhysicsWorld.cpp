@@ -91,20 +91,57 @@ float DampingFor(float drag) {
 }
 
 bool IsSolid(const ColliderState& cs) { return !cs.trigger && cs.owner->Volume(Vec3One) > 0; }
+
+// Bullet's solver with its working arrays sized up front, so a crowd does not grow them step by step.
+struct PooledSolver : btSequentialImpulseConstraintSolver {
+    explicit PooledSolver(const PhysicsSettings::Pools& p) {
+        m_tmpSolverBodyPool.reserve(p.solverBodies);
+        m_tmpSolverContactConstraintPool.reserve(p.solverContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(p.solverContacts);
+        m_orderTmpConstraintPool.reserve(p.solverContacts);
+        m_orderFrictionConstraintPool.reserve(p.solverContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(p.solverJointRows);
+        m_orderNonContactConstraintPool.reserve(p.solverJointRows);
+        m_tmpConstraintSizesPool.reserve(p.solverJointRows);
+    }
+};
+
+// Bullet's world, leaving sleeping bodies alone: they rest with no velocity, so there is no
+// damping to apply and nothing to predict.
+struct RestingWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
+btDefaultCollisionConstructionInfo PoolSizes(const PhysicsSettings::Pools& p) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = p.contactManifolds;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = p.collisionAlgorithms;
+    return info;
+}
 }  // namespace
 
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 PhysicsWorld::PhysicsWorld() {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    const PhysicsSettings::Pools& pools = PhysicsSettings::Get().pools;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(pools));
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _solver = std::make_unique<PooledSolver>(pools);
+    _world = std::make_unique<RestingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(PhysicsSettings::Get().gravity));
+    // Sleeping and static objects keep their boxes; every pose we write updates its own.
+    _world->setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
     gContactAddedCallback = &MaterialCallback;
@@ -313,6 +350,13 @@ void PhysicsWorld::Resolve() {
             Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
             if (rb && rb->State()) body = rb;
         }
+        // The parents up to the body (or the root), so a later SetParent is noticed.
+        cs->chain.clear();
+        if (!body || &body->transform() != &c->transform())
+            for (const Transform* t = c->transform().Parent(); t; t = t->Parent()) {
+                cs->chain.push_back(t);
+                if (body && t == &body->transform()) break;
+            }
         if (body == cs->attached) continue;
         if (cs->attached) MarkBodyDirty(*cs->attached);
         cs->attached = body;
@@ -321,9 +365,24 @@ void PhysicsWorld::Resolve() {
     }
 }
 
+bool PhysicsWorld::ParentsChanged(const Collider& c) {
+    const ColliderState& cs = *c.State();
+    const Transform* stop = cs.attached ? &cs.attached->transform() : nullptr;
+    if (&c.transform() == stop) return false;
+    size_t i = 0;
+    for (const Transform* t = c.transform().Parent(); t; t = t->Parent()) {
+        if (i >= cs.chain.size() || cs.chain[i] != t) return true;
+        ++i;
+        if (t == stop) return i != cs.chain.size();
+    }
+    return i != cs.chain.size() || stop;
+}
+
 void PhysicsWorld::CheckChanges() {
     for (Collider* c : _colliders) {
         ColliderState* cs = c->State();
+        // Moved under another body or out of one: belong to the nearest body again.
+        if (!_reresolve && ParentsChanged(*c)) MarkStructureDirty();
         int layer = c->gameObject().Layer();
         if (layer != cs->layer) {
             cs->layer = layer;
@@ -333,6 +392,7 @@ void PhysicsWorld::CheckChanges() {
         }
         if (c->transform().LossyScale() != cs->builtScale) MarkColliderDirty(*c);
     }
+    CheckJointScales();
 }
 
 void PhysicsWorld::RebuildCollider(Collider& c) {
@@ -568,16 +628,30 @@ void PhysicsWorld::SyncFromTransforms() {
         Vector3 p = t.Position();
         Quaternion r = t.Rotation();
         if (!s.synced || p != s.lastPos || r != s.lastRot) {
+            // An interpolated body shows a pose that lags its simulated one. Writing only the
+            // rotation (or only the position) must not drag the other part back to that shown
+            // pose: the untouched part stays where the simulation has it.
+            const bool shown = s.synced && !s.kinematicInWorld && b->_interpolation != RigidbodyInterpolation::None;
+            const bool keepPos = shown && p == s.lastPos;
+            const bool keepRot = shown && r == s.lastRot;
+            if (keepPos || keepRot) {
+                Vector3 simPos;
+                Quaternion simRot;
+                ObjectPose(*b, rb.getCenterOfMassTransform(), simPos, simRot);
+                if (keepPos) p = simPos;
+                if (keepRot) r = simRot;
+            }
             if (s.kinematicInWorld) {
                 rb.setWorldTransform(ComFrame(*b, p, r));
             } else {
                 rb.setCenterOfMassTransform(ComFrame(*b, p, r));
                 rb.activate(true);
             }
-            s.lastPos = p;
-            s.lastRot = r;
-            s.prevPos = s.curPos = p;
-            s.prevRot = s.curRot = r;
+            s.lastPos = t.Position();
+            s.lastRot = t.Rotation();
+            // The drawn pose blends on toward the simulated one; only the written part jumps.
+            if (!keepPos) s.prevPos = s.curPos = p;
+            if (!keepRot) s.prevRot = s.curRot = r;
             s.synced = true;
         }
         if (!s.kinematicInWorld) {

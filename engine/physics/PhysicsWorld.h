@@ -68,11 +68,13 @@ struct ColliderState {
     bool trigger = false;
     Vector3 lastPos{0, 0, 0};
     Quaternion lastRot = Quat(0, 0, 0, 1);
-    // Whether any component on its object or body object listens for contacts (cached by the
-    // last component and count of each object).
-    bool receivers = false;
+    // The contact handlers of the components on its object and its body's object (kWants* bits,
+    // cached by the last component and count of each object).
+    uint8_t receivers = 0;
     const void* receiverKey[4] = {nullptr, nullptr, nullptr, nullptr};
     uint64_t receiversPass = 0;  // the contact pass that last checked
+    // The transforms from the collider's parent up to its body's (or to the root when static).
+    std::vector<const Transform*> chain;
     // Shape pose relative to its body's centre-of-mass frame.
     btTransform local = btTransform::getIdentity();
 };
@@ -85,7 +87,12 @@ struct JointState {
     bool framesKnown = false;
     btTransform frameA = btTransform::getIdentity();  // in A's object space
     btTransform frameB = btTransform::getIdentity();  // in B's object space (world space when none)
+    Vector3 scaleA{1, 1, 1}, scaleB{1, 1, 1};  // the bodies' lossy scales the frames were taken at
     Vector3 comA{0, 0, 0}, comB{0, 0, 0};
+    // The drive as last applied, so bodies asleep under it are left asleep.
+    bool driven = false;
+    Quaternion drivenTarget = Quat(0, 0, 0, 1);
+    float drivenSpring = 0, drivenDamper = 0;
 };
 
 class PhysicsWorld {
@@ -159,6 +166,8 @@ private:
     void FlushNow();
     void Resolve();
     void CheckChanges();
+    void CheckJointScales();  // a rescaled body's joints move their anchors with it
+    static bool ParentsChanged(const Collider& c);
     void RebuildCollider(Collider& c);
     void RebuildBody(Rigidbody& b);
     void RemoveBodyFromWorld(BodyState& s);
@@ -171,7 +180,8 @@ private:
     void Deliver();
     void DeliverSide(Collider& self, Collider& other, const Pair& p, bool flip, EventKind kind);
     Vector3 VelocityOf(const Collider& c) const;
-    bool HasReceivers(Collider& c) const;
+    // The contact handlers (kWants* bits) of the components on the collider's and its body's objects.
+    uint8_t Receivers(Collider& c) const;
     void ForgetPairsOf(const Collider* c);
     static int Depth(const Transform& t);
 

@@ -56,6 +56,7 @@ struct BodyState;
 
 class Rigidbody : public Component {
     ENG_COMPONENT(Rigidbody, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     Rigidbody();
     ~Rigidbody() override;

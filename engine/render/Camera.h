@@ -21,6 +21,7 @@ struct EnumNames<CameraClearFlags> {
 
 class Camera : public Component {
     ENG_COMPONENT(Camera, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     // Settings
     float fieldOfView = 60.0f;  // vertical, degrees

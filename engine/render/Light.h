@@ -8,6 +8,7 @@ namespace eng {
 
 class Light : public Component {
     ENG_COMPONENT(Light, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;

@@ -19,6 +19,7 @@ class PostProcessSettings : public Asset {
 
 class PostProcessVolume : public Component {
     ENG_COMPONENT(PostProcessVolume, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     std::shared_ptr<PostProcessSettings> settings;  // none: a default set made at creation
     static void Describe(Schema<PostProcessVolume>& s);

@@ -17,6 +17,7 @@ enum class RendererKind : uint8_t { Mesh, Skinned, Line, Particles, Decal };
 
 class Renderer : public Component {
     ENG_COMPONENT(Renderer, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     // Settings
     std::vector<std::shared_ptr<Material>> materials;

@@ -17,6 +17,7 @@ enum class CanvasScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
     ENG_COMPONENT(Canvas, Component)
+    static constexpr bool RegistersEarly = true;  // registered before game components are created
 public:
     static void Describe(Schema<Canvas>& s);
 

@@ -46,7 +46,7 @@ void eng::Serde<eng::ui::ResponseCurve>::Read(const Json& j, eng::ui::ResponseCu
     for (const Json& k : j) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4)) ThrowSetting("a key [t, v] or [t, v, inSlope, outSlope]", k);
         for (const Json& n : k)
-            if (!n.is_number()) ThrowSetting("numbers in a curve key", k);
+            if (!IsFloatNumber(n)) ThrowSetting("numbers in a curve key", k);
         In e{{k[0].get<float>(), k[1].get<float>(), 0, 0}, k.size() == 4};
         if (e.slopesGiven) {
             e.key.inTangent = k[2].get<float>();

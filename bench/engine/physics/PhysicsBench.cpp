@@ -168,6 +168,42 @@ void BM_RagdollPileOursVsRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_RagdollPileOursVsRaw)->Unit(benchmark::kMillisecond);
 
+// Idle bodies: 2,000 boxes resting apart on the ground, asleep. A frame should cost next to
+// nothing per body and allocate nothing.
+void BM_SleepingBoxes(benchmark::State& state) {
+    constexpr int kSide = 45;
+    auto engine = MakeEngine();
+    World& w = engine->world();
+    GameObject* g = w.CreateObject("Ground");
+    g->transform().SetPosition({0, -0.5f, 0});
+    g->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        GameObject* o = w.CreateObject("Box");
+        o->transform().SetPosition({(i % kSide) * 2.0f - kSide, 0.25f, (i / kSide) * 2.0f - kSide});
+        boxes.push_back(o->AddComponent<Rigidbody>());
+        o->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    }
+    for (int i = 0; i < 150; ++i) engine->RunFrame(0.02f);
+    const size_t a0 = bench_support::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        engine->RunFrame(0.02f);
+        ++frames;
+    }
+    const size_t allocs = bench_support::Allocations() - a0;
+    for (Rigidbody* b : boxes)
+        if (!b->IsSleeping()) {
+            state.SkipWithError("a resting box is awake");
+            return;
+        }
+    state.counters["bodies"] = static_cast<double>(boxes.size());
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["per_body"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(boxes.size()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SleepingBoxes)->Unit(benchmark::kMicrosecond);
+
 // A settled pile for the query benchmarks.
 struct SettledPile {
     std::unique_ptr<Engine> engine = MakeEngine();

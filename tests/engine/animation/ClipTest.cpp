@@ -77,13 +77,19 @@ TEST_F(ClipTest, BadClipFilesFailNamingTheFileAndTheProblem) {
         {"unknown key", R"({"type": "AnimationClip", "Length": 1, "Curves": [{"Name": "A", "Keys": [0], "X": 1}]})",
          "unknown key 'X'"},
         {"bad length", R"({"type": "AnimationClip", "Length": 0})", "'Length' must be above 0"},
+        // 8388609 s × 512 is 2^32 + 512 samples: a 32-bit count would wrap to the 513 keys given.
+        {"sample count wraps", nullptr, "at most"},
         {"not json", R"({"type": "AnimationClip", "Length": )", "bad.json"},
         {"mixer without thresholds", R"({"type": "LinearBlendSetup", "Clips": [{"asset": "clips/Idle.json"}]})",
          "1 clips but 0 thresholds"},
     };
+    std::string wrapKeys = "0";
+    for (int i = 0; i < 512; ++i) wrapKeys += ",0";
+    const std::string wrapping = R"({"type": "AnimationClip", "Length": 8388609, "SampleRate": 512,
+        "Curves": [{"Name": "A", "Keys": [)" + wrapKeys + "]}]}";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string path = WriteFile("bad.json", c.text);
+        const std::string path = WriteFile("bad.json", c.text ? c.text : wrapping);
         try {
             Assets::Load(path, eng::TypeOf<eng::Asset>());
             ADD_FAILURE() << "loaded";

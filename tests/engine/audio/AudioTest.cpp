@@ -3,7 +3,9 @@
 // mixer applies volume, pitch and resampling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
@@ -188,6 +190,47 @@ TEST_F(AudioPlayback, MixerAppliesVolumeAndResamples) {
     EXPECT_FLOAT_EQ(out[0], 1.0f);
 }
 
+TEST_F(AudioPlayback, OutOfRangePitchVolumeAndStartNeverLeaveTheSamples) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float pitch, volume, start;
+    } cases[] = {
+        {"pitch inf", inf, 1, 0},   {"pitch 1e30", 1e30f, 1, 0}, {"pitch nan", nan, 1, 0},
+        {"pitch -inf", -inf, 1, 0}, {"volume nan", 1, nan, 0},   {"volume inf", 1, inf, 0},
+        {"start at end", 1, 1, 1},  {"start past end", 1, 1, 7.5f}, {"start inf", 1, 1, inf},
+        {"start nan", 1, 1, nan},   {"start -1", 1, 1, -1},
+    };
+    std::vector<float> out(2 * 512);
+    for (const Case& c : cases) {
+        for (bool loop : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (loop ? " looping" : ""));
+            audio::Mixer m;
+            audio::VoiceId v = m.Play(second, 1, c.volume, c.pitch, loop, c.start);
+            ASSERT_TRUE(v.Valid());
+            for (int block = 0; block < 4; ++block) {
+                m.Mix(out.data(), 512, 1000);
+                m.Advance(1.0 / 60);
+                for (float x : out) ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.0f) << x;
+                float t = m.Time(v);
+                ASSERT_TRUE(std::isfinite(t) && t >= 0 && t <= second->Length()) << t;
+                m.Set(v, c.volume, c.pitch, loop);
+            }
+            if (!loop && c.start >= 1) {
+                EXPECT_FALSE(m.IsPlaying(v)) << "a start at the end ends at once";
+            }
+        }
+    }
+    // A looping start past the end wraps into the clip.
+    audio::Mixer m;
+    audio::VoiceId v = m.Play(second, 1, 1, 1, true, 2.25f);
+    EXPECT_NEAR(m.Time(v), 0.25f, 1e-4f);
+    // A clip without a rate, and a device asking for a rate of 0, play nothing rather than divide by it.
+    EXPECT_FALSE(m.Play(AudioClip::Create("norate", 1, 0, std::vector<float>(10, 0.5f)), 1, 1, 1, false).Valid());
+    m.Mix(out.data(), 512, 0);
+    EXPECT_EQ(out[0], 0.0f);
+}
+
 TEST_F(AudioPlayback, SceneFilesNameClipsByPath) {
     tw.LoadSceneText(R"({"objects": [{"name": "Steps", "components": [
         {"type": "AudioSource", "clip": {"asset": "sounds/step1.wav"}, "playOnAwake": false, "volume": 0.7}]}]})");
@@ -201,6 +244,15 @@ TEST_F(AudioPlayback, SceneFilesNameClipsByPath) {
         FAIL() << "a missing sound must fail the load";
     } catch (const SceneError& e) {
         EXPECT_NE(std::string(e.what()).find("sounds/nope.wav"), std::string::npos) << e.what();
+    }
+    // A pitch a float can't hold would read as infinity: refused at load, naming the setting.
+    try {
+        tw.LoadSceneText(R"({"objects": [{"name": "Loud", "components": [
+            {"type": "AudioSource", "playOnAwake": false, "pitch": 1e39}]}]})");
+        FAIL() << "a pitch of 1e39 must fail the load";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("pitch"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("in range"), std::string::npos) << e.what();
     }
 }
 

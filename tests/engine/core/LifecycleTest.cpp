@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -45,6 +49,53 @@ protected:
         if (victim) Destroy(victim.Get());
     }
 };
+
+// Stands for the engine's own parts (a camera, a body): registers with its system when enabled.
+class Beacon : public Component {
+    ENG_COMPONENT(Beacon, Component)
+    static constexpr bool RegistersEarly = true;
+    static std::vector<Beacon*>& Live() {
+        static std::vector<Beacon*> v;
+        return v;
+    }
+
+protected:
+    void OnEnable() override { Live().push_back(this); }
+    void OnDisable() override { Live().erase(std::find(Live().begin(), Live().end(), this)); }
+};
+
+// A game component that looks the system up in its creation step.
+class Seeker : public Component {
+    ENG_COMPONENT(Seeker, Component)
+public:
+    size_t seenAtCreate = 99;
+
+protected:
+    void OnCreate() override {
+        seenAtCreate = Beacon::Live().size();
+        g_log.push_back("seeker:create");
+    }
+    void OnStart() override { g_log.push_back("seeker:start"); }
+};
+const bool kLookupsRegistered = (TypeOf<Beacon>(), TypeOf<Seeker>(), true);
+
+// Makes objects from its destruction step: at the root of the active scene and under its own object.
+class Spawner : public Component {
+    ENG_COMPONENT(Spawner, Component)
+public:
+    static inline Ref<GameObject> madeAtRoot, madeBelow;
+
+protected:
+    void OnDestroy() override {
+        madeAtRoot = World::Get().CreateObject("made at unload");
+        madeAtRoot->AddComponent<Probe>()->tag = "root";
+        GameObject* below = World::Get().CreateObject("made below");
+        below->AddComponent<Probe>()->tag = "below";
+        below->transform().SetParent(&transform(), false);
+        madeBelow = below;
+    }
+};
+const bool kSpawnerRegistered = (TypeOf<Spawner>(), true);
 
 struct Lifecycle : ::testing::Test {
     testing_support::TestWorld tw;
@@ -204,10 +255,66 @@ TEST_F(Lifecycle, PersistentObjectSurvivesASingleSceneLoad) {
     GameObject* lose = tw.Create("lose");
     tw.world().MarkPersistent(keep);
     Ref<GameObject> rk(keep), rl(lose);
-    tw.world().CreateScene("Next");
-    tw.world().SetSceneResolver([](const std::string&) { return std::string("/nonexistent.json"); });
+    std::string next = tw.DataDir() + "/Next.json";
+    std::ofstream(next) << R"({"objects":[{"name":"fromNext"}]})";
+    tw.world().SetSceneResolver([next](const std::string&) { return next; });
     tw.world().LoadScene("Next");
-    tw.Step();  // load fails (no file) but the single load has already unloaded the old scene
+    tw.Step();
     EXPECT_TRUE(rk);
     EXPECT_FALSE(rl);
+    EXPECT_NE(tw.FindInScene("fromNext"), nullptr);
+}
+
+TEST_F(Lifecycle, EngineComponentsRegisterBeforeAnyGameComponentIsCreated) {
+    ASSERT_TRUE(kLookupsRegistered);
+    // The seeker comes first in the file, its beacon later, one more under an inactive object.
+    tw.LoadSceneText(R"({"objects": [
+        {"name": "S", "components": [{"type": "Seeker"}]},
+        {"name": "Off", "active": false, "components": [{"type": "Beacon"}]},
+        {"name": "B", "children": [{"name": "C", "components": [{"type": "Beacon"}]}]}]})");
+    EXPECT_EQ(tw.FindInScene("S")->GetComponent<Seeker>()->seenAtCreate, 1u);
+    tw.Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"seeker:create", "seeker:start"}));
+
+    // Instantiating a template does the same, whatever the order of its objects.
+    std::string old = Paths::AssetsDir();
+    std::filesystem::create_directories(tw.DataDir() + "/templates");
+    std::ofstream(tw.DataDir() + "/templates/Rig.json")
+        << R"({"name": "Rig", "components": [{"type": "Seeker"}],
+               "children": [{"name": "Eye", "components": [{"type": "Beacon"}]}]})";
+    Paths::SetAssetsDir(tw.DataDir());
+    GameObject* tmpl = tw.world().LoadTemplate("templates/Rig.json");
+    Paths::SetAssetsDir(old);
+    EXPECT_EQ(Beacon::Live().size(), 1u);  // the template's own beacon never registers
+    GameObject* copy = tw.world().Instantiate(tmpl);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Seeker>()->seenAtCreate, 2u);
+}
+
+TEST_F(Lifecycle, ObjectsMadeByDestructionStepsDuringASingleLoadJoinTheNewScene) {
+    ASSERT_TRUE(kSpawnerRegistered);
+    tw.Create("old")->AddComponent<Spawner>();
+    std::string next = tw.DataDir() + "/Next.json";
+    std::ofstream(next) << R"({"objects":[{"name":"fromNext"}]})";
+    tw.world().SetSceneResolver([next](const std::string&) { return next; });
+    tw.world().LoadScene("Next");
+    tw.Step();
+    ASSERT_TRUE(Spawner::madeAtRoot);
+    EXPECT_EQ(Spawner::madeAtRoot->GetScene(), tw.world().ActiveScene());
+    EXPECT_EQ(tw.world().ActiveScene()->Name(), "Next");
+    EXPECT_TRUE(Spawner::madeAtRoot->ActiveInHierarchy());
+    // The one made under the dying object went with it, its steps run.
+    EXPECT_FALSE(Spawner::madeBelow);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "below:destroy"), 1);
+    tw.Step();
+    EXPECT_EQ(g_frames["root"], 1);
+    // And once more when the active scene is unloaded on its own.
+    Spawner::madeAtRoot = nullptr;
+    tw.Create("spawner")->AddComponent<Spawner>();
+    tw.world().UnloadScene("Next");
+    tw.Step();
+    ASSERT_TRUE(Spawner::madeAtRoot);
+    EXPECT_NE(tw.world().ActiveScene()->Name(), "Next");
+    EXPECT_EQ(Spawner::madeAtRoot->GetScene(), tw.world().ActiveScene());
+    Spawner::madeAtRoot = nullptr;
 }

@@ -61,6 +61,12 @@ TEST(SceneEvent, UnknownOperationOrWrongArgumentFailsTheLoad) {
                  SceneError);
     EXPECT_THROW(tw.LoadSceneText(SceneWith(R"([{"target":{"ref":"c","component":"Counter"},"op":"Add","arg":"x"}])")),
                  SceneError);
+    // Arguments the operation's int or float can't hold.
+    for (const char* arg : {"10000000000", "-10000000000", "1e39"})
+        EXPECT_THROW(tw.LoadSceneText(SceneWith(std::string(R"([{"target":{"ref":"c","component":"Counter"},"op":"Scale","arg":)") +
+                                                arg + "}]")),
+                     SceneError)
+            << arg;
 }
 
 TEST(SceneEvent, RoundTripsThroughTheDump) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneLoader.h"
@@ -28,6 +31,7 @@ public:
     Vector3 offset{0, 0, 0};
     Mood mood = Mood::Calm;
     std::vector<int> list;
+    unsigned count = 0;
     Ref<GameObject> target;
     Ref<Settings> peer;
     Ref<Transform> point;
@@ -38,6 +42,7 @@ public:
             .Field("offset", &Settings::offset)
             .Field("mood", &Settings::mood)
             .Field("list", &Settings::list)
+            .Field("count", &Settings::count)
             .Field("target", &Settings::target)
             .Field("peer", &Settings::peer)
             .Field("point", &Settings::point);
@@ -116,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NamesTheObject", R"({"objects":[{"name":"First"},{"name":"Second","components":[{"type":"Settings","speed":[1]}]}]})",
                 "Second"},
         BadCase{"BadEnum", R"({"objects":[{"name":"O","components":[{"type":"Settings","mood":"Sleepy"}]}]})", "mood"},
+        BadCase{"NameNotAString", R"({"objects":[{"name":5}]})", "'name'"},
+        BadCase{"TemplatePathNotAString", R"({"objects":[{"name":"O","components":[{"type":"Settings","target":{"template":5}}]}]})",
+                "'target'"},
+        BadCase{"ChildPathNotAString", R"({"objects":[{"name":"O","components":[{"type":"Settings","target":{"template":"t.json","path":1}}]}]})",
+                "'target'"},
+        BadCase{"LayerThatWouldWrap", R"({"objects":[{"name":"O","layer":4294967299}]})", "'layer'"},
+        BadCase{"IntegerThatWouldWrap", R"({"objects":[{"name":"O","components":[{"type":"Settings","hp":4294967296}]}]})", "'hp'"},
+        BadCase{"NegativeIntoUnsigned", R"({"objects":[{"name":"O","components":[{"type":"Settings","count":-1}]}]})", "'count'"},
+        BadCase{"FloatOutOfRange", R"({"objects":[{"name":"O","components":[{"type":"Settings","speed":1e39}]}]})", "'speed'"},
+        BadCase{"VectorOutOfRange", R"({"objects":[{"name":"O","position":[0,1e39,0]}]})", "'position'"},
         BadCase{"WrongComponent", R"({"objects":[{"id":"x","name":"O","components":[{"type":"Settings","peer":{"ref":"x","component":"Transform"}}]}]})",
                 "peer"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -131,4 +146,79 @@ TEST(SceneFile, RoundTripWritesWhatItReads) {
     GameObject* a = tw2.FindInScene("A");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->GetComponent<Settings>()->target.Get(), tw2.FindInScene("B"));
+}
+
+TEST(SceneFile, FloatsAreWrittenShortestAndReadBackExactly) {
+    const float cases[] = {0.1f, 0.11f, 1.0f / 3.0f, -0.0f, 1e-45f, 1.17549435e-38f, 3.40282347e38f, 16777217.0f, 2.5f};
+    for (float f : cases) {
+        Json back = Json::parse(FloatJson(f).dump());
+        float r = back.get<float>();
+        EXPECT_EQ(std::memcmp(&r, &f, sizeof f), 0) << f << " came back as " << r << " from " << back.dump();
+    }
+    EXPECT_EQ(FloatJson(0.1f).dump(), "0.1");
+    EXPECT_EQ(FloatJson(0.11f).dump(), "0.11");
+    EXPECT_EQ(FloatJson(2.0f).dump(), "2.0");
+    std::mt19937 rng(7);
+    for (int i = 0; i < 100000; ++i) {
+        uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) continue;
+        float r = Json::parse(FloatJson(f).dump()).get<float>();
+        ASSERT_EQ(std::memcmp(&r, &f, sizeof f), 0) << FloatJson(f).dump();
+    }
+}
+
+TEST(SceneFile, DumpWritesAuthoredFloatsAsAuthored) {
+    testing_support::TestWorld tw;
+    tw.LoadSceneText(R"({"objects":[{"name":"A","position":[0.11,-0.475,1e-7],"scale":[0.24,0.24,0.24],
+                         "components":[{"type":"Settings","speed":0.1}]}]})");
+    std::string text = DumpScenes(tw.world()).dump();
+    EXPECT_NE(text.find("[0.11,-0.475,1e-07]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[0.24,0.24,0.24]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"speed\":0.1,"), std::string::npos) << text;
+}
+
+namespace {
+std::string Nested(int depth, const std::string& leaf = R"({"name":"Leaf"})") {
+    std::string s;
+    for (int i = 0; i < depth - 1; ++i) s += R"({"name":"N)" + std::to_string(i) + R"(","children":[)";
+    s += leaf;
+    for (int i = 0; i < depth - 1; ++i) s += "]}";
+    return R"({"objects":[)" + s + "]}";
+}
+}  // namespace
+
+TEST(SceneFile, NestingHasALimitAndIsRefusedCleanly) {
+    testing_support::TestWorld tw;
+    size_t before = tw.world().ObjectCount();
+    tw.LoadSceneText(Nested(SceneLoader::kMaxNesting), "deep.json");  // at the limit: loads
+    EXPECT_NE(tw.FindInScene("Leaf"), nullptr);
+    EXPECT_EQ(tw.world().ObjectCount(), before + SceneLoader::kMaxNesting);
+    before = tw.world().ObjectCount();
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* mustMention;
+    };
+    std::string deepValue(20000, '[');
+    deepValue += std::string(20000, ']');
+    const Case cases[] = {
+        {"one past the limit", Nested(SceneLoader::kMaxNesting + 1), "object 'Leaf'"},
+        {"20,000 deep", Nested(20000), "nested deeper"},
+        {"a setting nested 20,000 deep", Nested(2, R"({"name":"Leaf","components":[{"type":"Settings","list":)" + deepValue + "}]}"),
+         "object 'Leaf'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            tw.LoadSceneText(c.json, "deep.json");
+            ADD_FAILURE() << c.name << ": expected an error";
+        } catch (const SceneError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("deep.json"), std::string::npos) << c.name << ": " << msg;
+            EXPECT_NE(msg.find(c.mustMention), std::string::npos) << c.name << ": " << msg;
+            EXPECT_NE(msg.find("nested deeper than"), std::string::npos) << c.name << ": " << msg;
+        }
+        EXPECT_EQ(tw.world().ObjectCount(), before) << c.name;
+    }
 }

@@ -80,3 +80,60 @@ TEST_F(SceneLoads, TemplatesLoadOnceAndInstantiateIntoTheActiveScene) {
     EXPECT_THROW(tw.world().LoadTemplate("templates/None.json"), SceneError);
     Paths::SetAssetsDir(oldAssets);
 }
+
+TEST_F(SceneLoads, AMissingOrBrokenSceneKeepsTheCurrentOnePlaying) {
+    tw.world().LoadScene("One");
+    tw.Step();
+    Ref<GameObject> one(tw.FindInScene("FromOne"));
+    ASSERT_TRUE(one);
+    for (const char* bad : {"Broken", "NoSuchScene"}) {
+        Log::ClearCaptured();
+        tw.world().LoadScene(bad);
+        tw.Step();
+        EXPECT_TRUE(Log::Contains(bad)) << bad;
+        EXPECT_TRUE(one) << bad;
+        EXPECT_TRUE(one->ActiveInHierarchy()) << bad;
+        EXPECT_EQ(tw.world().ActiveScene()->Name(), "One") << bad;
+    }
+    EXPECT_THROW(tw.world().LoadSceneNow("Broken"), SceneError);
+    EXPECT_TRUE(one);
+    EXPECT_EQ(tw.world().Scenes().size(), 1u);
+}
+
+TEST_F(SceneLoads, TemplatesInstancingTemplatesStopAtTheNestingLimit) {
+    fs::path tdir = fs::path(tw.DataDir()) / "assets" / "templates";
+    fs::create_directories(tdir);
+    // A chain of templates, each only an instance of the next: no object nesting, only files.
+    const int n = SceneLoader::kMaxNesting + 5;
+    for (int i = 0; i < n; ++i)
+        std::ofstream(tdir / ("T" + std::to_string(i) + ".json"))
+            << R"({"instance": "templates/T)" << (i + 1) << R"(.json", "name": "T)" << i << R"("})";
+    std::ofstream(tdir / ("T" + std::to_string(n) + ".json")) << R"({"name": "End"})";
+    std::string oldAssets = Paths::AssetsDir();
+    Paths::SetAssetsDir((fs::path(tw.DataDir()) / "assets").string());
+    try {
+        tw.world().LoadTemplate("templates/T0.json");
+        ADD_FAILURE() << "expected an error";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    // A deep template placed deep in a scene: the two depths add up.
+    std::string deep = R"({"name": "Leaf"})";
+    for (int i = 0; i < 200; ++i) deep = R"({"name": "D", "children": [)" + deep + "]}";
+    std::ofstream(tdir / "Deep.json") << deep;
+    std::string scene = R"({"instance": "templates/Deep.json", "name": "Placed"})";
+    for (int i = 0; i < 100; ++i) scene = R"({"name": "S", "children": [)" + scene + "]}";
+    try {
+        tw.LoadSceneText(R"({"objects": [)" + scene + "]}", "deep.json");
+        ADD_FAILURE() << "expected an error";
+    } catch (const SceneError& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find("deep.json: object 'Placed'"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("nested deeper than"), std::string::npos) << msg;
+    }
+    // A short chain is fine.
+    GameObject* t = tw.world().LoadTemplate("templates/T" + std::to_string(n - 3) + ".json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Name(), "T" + std::to_string(n - 3));
+    Paths::SetAssetsDir(oldAssets);
+}

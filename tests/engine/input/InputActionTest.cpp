@@ -292,6 +292,15 @@ TEST(InputMapDescription, ErrorsNameTheFileAndTheEntry) {
         {R"([{"path": "<Widget>/x", "action": "A"}])", "unknown device 'Widget'"},
         {R"([{"path": "<Gamepad>/leftStick/sideways", "action": "A"}])", "unknown part 'sideways'"},
         {R"([{"path": "<Touchscreen>/touch99/press", "action": "A"}])", "touch index out of range"},
+        // Numbers that would be undefined behaviour once used.
+        {R"j([{"path": "2DVector(mode=1e30)", "action": "A", "isComposite": true}])j",
+         "t.json: map 'P' binding 1 (2DVector(mode=1e30)): mode is 0, 1 or 2"},
+        {R"j([{"path": "2DVector(mode=1.5)", "action": "A", "isComposite": true}])j", "mode is 0, 1 or 2"},
+        {R"j([{"path": "<Gamepad>/leftTrigger", "action": "A", "processors": "Clamp(min=1,max=-1)"}])j",
+         "t.json: map 'P' binding 1 (<Gamepad>/leftTrigger): Clamp min 1 is above max -1"},
+        {R"j([{"path": "<Gamepad>/leftTrigger", "action": "A", "processors": "Clamp(max=-1)"}])j",
+         "Clamp min 0 is above max -1"},
+        {R"j([{"path": "<Mouse>/delta", "action": "A", "processors": "Scale(factor=1e39)"}])j", "not a number"},
     };
     for (const Case& c : cases) {
         std::string desc = std::string(R"({"maps": [{"name": "P", "actions": [{"name": "A", "type": "Value"}], "bindings": )") +

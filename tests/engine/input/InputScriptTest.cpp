@@ -55,6 +55,9 @@ TEST(InputScriptErrors, NameTheFileAndTheEntry) {
         {R"([{"t": 0, "touch": 1, "phase": "wiggle", "position": [0, 0]}])", "entry 0: unknown phase 'wiggle'"},
         {R"([{"t": 0, "key": "w", "down": true, "mouse": [0, 0]}])", "entry 0: more than one event"},
         {R"([{"t": 0}])", "entry 0: no event in the entry"},
+        // Numbers a float can't hold would move the mouse to infinity.
+        {R"([{"t": 0, "mouseDelta": [1e39, 0]}])", "entry 0: \"mouseDelta\" must be [x, y]"},
+        {R"([{"t": 0, "gamepadAxis": "leftX", "value": -1e39}])", "entry 0: \"value\" must be a number"},
     };
     for (const Case& c : cases) {
         std::string err;

@@ -202,3 +202,61 @@ TEST(BodyCases, BouncinessAndCombineModes) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A collider re-parented with SetParent belongs to the nearest body above it from the next
+// step on: under a body it moves with it and is reported as its part, out of every body it
+// stays where it is as a static collider.
+TEST_F(BodyTest, ReparentedColliderBelongsToItsNewBodyOrBecomesStatic) {
+    Rigidbody* a = Floating("A", {0, 5, 0});
+    Rigidbody* b = Floating("B", {10, 5, 0});
+    GameObject* part = tw.Create("Part", &a->gameObject());
+    part->transform().SetLocalPosition({0, 0, 2});
+    auto* col = part->AddComponent<SphereCollider>();
+    col->SetRadius(0.4f);
+    Steps(1);
+    ASSERT_EQ(col->AttachedRigidbody(), a);
+
+    part->transform().SetParent(&b->gameObject().transform(), false);
+    part->transform().SetLocalPosition({0, 0, 2});
+    Steps(1);
+    EXPECT_EQ(col->AttachedRigidbody(), b);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 10, 2}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, col);
+    EXPECT_EQ(hit.rigidbody, b);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 2}, {0, -1, 0}, hit)) << "nothing is left where A held it";
+    b->SetVelocity({0, 0, 3});
+    Steps(10);
+    ASSERT_TRUE(Physics::Raycast({10, 10, 2.6f}, {0, -1, 0}, hit)) << "the part travels with B";
+    EXPECT_EQ(hit.collider, col);
+
+    // Out of every body: static where it is, and B moves on without it.
+    const Vector3 left = part->transform().Position();
+    part->transform().SetParent(nullptr, true);
+    Steps(1);
+    EXPECT_EQ(col->AttachedRigidbody(), nullptr);
+    Steps(20);
+    EXPECT_EQ(part->transform().Position(), left);
+    ASSERT_TRUE(Physics::Raycast(left + Vector3(0, 5, 0), {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, col);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, &part->transform());
+    EXPECT_FALSE(Physics::Raycast(b->Position() + Vector3(0, 5, 2), {0, -1, 0}, hit))
+        << "no ghost of the part travels with B";
+
+    // Moved under a plain object that hangs from A: the nearest body above is A again.
+    GameObject* holder = tw.Create("Holder", &a->gameObject());
+    part->transform().SetParent(&holder->transform(), false);
+    part->transform().SetLocalPosition({0, 0, 2});
+    Steps(1);
+    EXPECT_EQ(col->AttachedRigidbody(), a);
+    ASSERT_TRUE(Physics::Raycast(a->Position() + Vector3(0, 5, 2), {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, a);
+    EXPECT_EQ(hit.transform, &a->transform());
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -192,3 +192,96 @@ TEST(ContactCases, ContactOrderIsStableAcrossRuns) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A touching pair that changes between trigger and collision ends its old kind and enters the
+// new one; it never goes on with stays of a kind that was never entered.
+TEST_F(ContactTest, SwitchingTriggerWhileTouchingEndsTheOldKindAndEntersTheNew) {
+    auto* col = Ground()->GetComponent<BoxCollider>();
+    Rigidbody* box = BodyBox("Box", {0, 0.5f, 0});
+    auto* log = box->gameObject().AddComponent<ContactLog>();
+    Steps(3);
+    ASSERT_EQ(log->Count("CollisionEnter"), 1);
+    // The ground turns trigger for three steps: the box sinks a little, still inside it.
+
+    struct Step {
+        bool trigger;
+        const char* exit;
+        const char* enter;
+        const char* stay;
+    };
+    const Step steps[] = {
+        {true, "CollisionExit", "TriggerEnter", "TriggerStay"},
+        {false, "TriggerExit", "CollisionEnter", "CollisionStay"},
+    };
+    for (const Step& s : steps) {
+        log->entries.clear();
+        col->SetTrigger(s.trigger);
+        Steps(3);
+        ASSERT_FALSE(log->entries.empty()) << s.enter;
+        EXPECT_EQ(log->entries[0].kind, s.exit);
+        ASSERT_GE(log->entries.size(), 2u);
+        EXPECT_EQ(log->entries[1].kind, s.enter);
+        EXPECT_EQ(log->Count(s.exit), 1);
+        EXPECT_EQ(log->Count(s.enter), 1);
+        EXPECT_GE(log->Count(s.stay), 1) << "stays of the new kind follow its enter";
+        for (size_t i = 2; i < log->entries.size(); ++i) EXPECT_EQ(log->entries[i].kind, s.stay);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Listeners that handle only some contact kinds.
+class EnterOnly : public Component {
+    ENG_COMPONENT(EnterOnly, Component)
+public:
+    int enters = 0, exits = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+class StayOnly : public Component {
+    ENG_COMPONENT(StayOnly, Component)
+public:
+    int stays = 0;
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+class TriggerStayOnly : public Component {
+    ENG_COMPONENT(TriggerStayOnly, Component)
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+};
+// Inherits its handler: still a listener.
+class DerivedStay : public StayOnly {
+    ENG_COMPONENT(DerivedStay, StayOnly)
+};
+
+TEST_F(ContactTest, EachListenerGetsTheKindsItHandles) {
+    Ground();
+    Rigidbody* box = BodyBox("Box", {0, 0.6f, 0});
+    GameObject& o = box->gameObject();
+    auto* enter = o.AddComponent<EnterOnly>();
+    auto* stay = o.AddComponent<StayOnly>();
+    auto* derived = o.AddComponent<DerivedStay>();
+    GameObject* zone = Trigger("Zone", {0, 0.6f, 0}, 2.0f);
+    auto* zoneStay = zone->AddComponent<TriggerStayOnly>();
+    Steps(30);
+    EXPECT_EQ(enter->enters, 1);
+    EXPECT_EQ(enter->exits, 0);
+    EXPECT_GE(stay->stays, 20);
+    EXPECT_EQ(derived->stays, stay->stays);
+    EXPECT_GE(zoneStay->stays, 20) << "a trigger stay without enter or exit handlers";
+    box->SetPosition({0, 20, 0});
+    box->SetUseGravity(false);
+    Steps(2);
+    EXPECT_EQ(enter->exits, 1);
+}
+
+}  // namespace
+}  // namespace physics_test

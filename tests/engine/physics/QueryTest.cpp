@@ -149,10 +149,18 @@ TEST_F(QueryTest, ChildCollidersOfACompoundBodyAreHitOnTheirOwn) {
     EXPECT_EQ(hit.collider->gameObject().Name(), "PartB");
     EXPECT_EQ(hit.rigidbody, rb);
     EXPECT_EQ(hit.collider->AttachedRigidbody(), rb);
+    EXPECT_EQ(hit.transform, &root->transform()) << "the body's transform, the child is in the collider field";
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({2, 10, 0}, {0, -1, 0}, hit, 100, 1 << 0)) << "PartB's own layer is 8";
     ASSERT_TRUE(Physics::Raycast({-2, 10, 0}, {0, -1, 0}, hit, 100, 1 << 0));
     EXPECT_EQ(hit.collider->gameObject().Name(), "PartA");
+    EXPECT_EQ(hit.transform, &root->transform());
+    RaycastHit all[4];
+    ASSERT_EQ(Physics::RaycastAll({2, 10, 0}, {0, -1, 0}, all, 4), 1);
+    EXPECT_EQ(all[0].transform, &root->transform());
+    ASSERT_TRUE(Physics::SphereCast({2, 10, 0}, 0.2f, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "PartB");
+    EXPECT_EQ(hit.transform, &root->transform());
 }
 
 TEST_F(QueryTest, ScreenPointRayGoesThroughTheCentreAndCorners) {

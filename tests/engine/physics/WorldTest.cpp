@@ -1,10 +1,14 @@
 // Whole-world behaviour: scene files with physics components, determinism, joints.
+#include <LinearMath/btPoolAllocator.h>
+
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -183,6 +187,87 @@ TEST(PhysicsWorldCases, FixedAndHingeJointsHoldTheirBodies) {
     EXPECT_NEAR(std::fabs(hinge->Angle()), 45.0f, 3.0f);
     Vector3 pivot = door->transform().TransformPoint({-0.5f, 0, 0});
     EXPECT_LT(Distance(pivot, {4.5f, 1, 0}), 0.02f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST(PhysicsWorldCases, PoolSettingsAreCheckedAndSizeTheWorld) {
+    struct Case {
+        const char* pools;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {R"({"contactManifolds": 9000, "solverContacts": 100})", ""},
+        {R"({"contactManifolds": 0})", "'contactManifolds' must be a whole number"},
+        {R"({"collisionAlgorithms": -5})", "'collisionAlgorithms' must be a whole number"},
+        {R"({"solverBodies": 1.5})", "'solverBodies' must be a whole number"},
+        {R"({"solverJointRows": "many"})", "'solverJointRows' must be a whole number"},
+        {R"({"contactManifolds": 99999999999})", "'contactManifolds' must be a whole number"},
+        {R"({"manifolds": 10})", "unknown pool 'manifolds'"},
+        {R"([1, 2])", "'pools' must map pool names to sizes"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld tw;
+        tw.engine().AddModule<PhysicsModule>();
+        const PhysicsSettings::Pools before = PhysicsSettings::Get().pools;
+        const std::string path = tw.DataDir() + "/physics.json";
+        ASSERT_TRUE(Paths::WriteFileAtomic(path, std::string(R"({"pools": )") + c.pools + "}"));
+        const bool ok = PhysicsModule::LoadSettings(path);
+        if (!*c.error) {
+            EXPECT_TRUE(ok) << c.pools;
+            EXPECT_EQ(PhysicsSettings::Get().pools.contactManifolds, 9000);
+            EXPECT_EQ(PhysicsSettings::Get().pools.solverContacts, 100);
+            EXPECT_EQ(PhysicsSettings::Get().pools.collisionAlgorithms, before.collisionAlgorithms);
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.pools;
+        EXPECT_TRUE(Log::Contains(c.error)) << c.pools;
+        EXPECT_EQ(PhysicsSettings::Get().pools.contactManifolds, before.contactManifolds) << "a bad file changes nothing";
+    }
+    // A world is made with the pools of the settings it starts with.
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    auto* dispatcher = static_cast<btCollisionDispatcher*>(PhysicsWorld::Current()->bullet().getDispatcher());
+    auto* config = static_cast<btDefaultCollisionConfiguration*>(dispatcher->getCollisionConfiguration());
+    EXPECT_EQ(config->getPersistentManifoldPool()->getMaxCount(), PhysicsSettings::Get().pools.contactManifolds);
+    EXPECT_EQ(config->getCollisionAlgorithmPool()->getMaxCount(), PhysicsSettings::Get().pools.collisionAlgorithms);
+}
+
+// A limb held against the ground by a drive that cannot lift it comes to rest and sleeps with
+// its drive still on; a new target wakes it.
+TEST(PhysicsWorldCases, BodiesAtRestUnderAnUnchangedDriveSleep) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    GameObject* ground = tw.Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    GameObject* base = tw.Create("Base");
+    base->transform().SetPosition({0, 0.1f, 0});
+    auto* baseBody = base->AddComponent<Rigidbody>();
+    baseBody->SetMass(5);
+    base->AddComponent<BoxCollider>()->SetSize({0.8f, 0.2f, 0.6f});
+    GameObject* limb = tw.Create("Limb");
+    limb->transform().SetPosition({0.9f, 0.1f, 0});
+    auto* limbBody = limb->AddComponent<Rigidbody>();
+    limbBody->SetMass(2);
+    limb->AddComponent<BoxCollider>()->SetSize({0.8f, 0.2f, 0.2f});
+    auto* joint = limb->AddComponent<ConeTwistJoint>();
+    joint->SetConnectedBody(baseBody);
+    joint->SetAnchor({-0.45f, 0, 0});
+    joint->SetLimits(-10, 10, 60, 60);
+    for (float sign : {1.0f, -1.0f}) {
+        joint->SetTargetRotation(Euler(0, 0, 40 * sign));
+        joint->SetDrive(5, 1, 1000);  // about half the torque that would lift the limb
+        tw.Step(1, 0.02f);
+        EXPECT_FALSE(limbBody->IsSleeping()) << "a new target wakes the bodies";
+        tw.Step(200, 0.02f);
+        EXPECT_TRUE(limbBody->IsSleeping()) << sign;
+        EXPECT_TRUE(baseBody->IsSleeping()) << sign;
+    }
 }
 
 }  // namespace

@@ -55,9 +55,19 @@ protected:
 };
 
 // Scene objects with only the component types this test knows (physics, animation and game
-// behaviours are other libraries'); what is drawn is all here.
+// behaviours are other libraries'), template instances expanded; what is drawn is all here.
 void StripUnknownComponents(Json& objects) {
     for (Json& o : objects) {
+        if (o.contains("instance")) {
+            // Its template in its place; the instance's changes are game settings, not drawing.
+            std::string t;
+            EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath(o["instance"].get<std::string>()), t));
+            Json expanded = Json::parse(t);
+            for (const char* k : {"name", "position", "rotation", "scale"})
+                if (o.contains(k)) expanded[k] = o[k];
+            expanded.erase("id");
+            o = expanded;
+        }
         if (o.contains("components")) {
             Json kept = Json::array();
             for (Json& c : o["components"]) {

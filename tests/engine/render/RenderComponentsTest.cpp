@@ -2,6 +2,10 @@
 // skinning run without any GL context, and the module then never draws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Paths.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -16,6 +20,17 @@ using namespace eng;
 namespace {
 
 static bool registered = (testing_support::AddRegistrar(&RegisterRenderComponents), true);
+
+// Looks the main camera up in its creation step, as the player's mover does.
+class MainCameraSeeker : public Component {
+    ENG_COMPONENT(MainCameraSeeker, Component)
+public:
+    Ref<Camera> seen;
+
+protected:
+    void OnCreate() override { seen = Camera::main(); }
+};
+const bool kSeekerRegistered = (TypeOf<MainCameraSeeker>(), true);
 
 class RenderComponents : public ::testing::Test {
 protected:
@@ -77,6 +92,31 @@ TEST_F(RenderComponents, MainCameraPrefersTheTaggedOne) {
     EXPECT_EQ(Camera::main(), tagged);
     m->SetActive(false);
     EXPECT_NE(Camera::main(), tagged);
+}
+
+TEST_F(RenderComponents, TheMainCameraIsThereAtCreationWhereverItIsInTheFile) {
+    ASSERT_TRUE(kSeekerRegistered);
+    tw.LoadSceneText(R"({"objects": [
+        {"name": "Player", "children": [{"name": "Body", "components": [{"type": "MainCameraSeeker"}]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})");
+    Camera* cam = tw.FindInScene("Main Camera")->GetComponent<Camera>();
+    EXPECT_EQ(tw.FindInScene("Body")->GetComponent<MainCameraSeeker>()->seen.Get(), cam);
+
+    // An instantiated template whose own camera comes after the component that looks for it.
+    std::filesystem::create_directories(tw.DataDir() + "/templates");
+    std::ofstream(tw.DataDir() + "/templates/Rig.json")
+        << R"({"name": "Rig", "components": [{"type": "MainCameraSeeker"}],
+               "children": [{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})";
+    std::string oldAssets = Paths::AssetsDir();
+    Paths::SetAssetsDir(tw.DataDir());
+    GameObject* rig = tw.world().LoadTemplate("templates/Rig.json");
+    Paths::SetAssetsDir(oldAssets);
+    tw.FindInScene("Main Camera")->SetActive(false);
+    GameObject* copy = tw.world().Instantiate(rig);
+    ASSERT_NE(copy, nullptr);
+    Camera* eye = copy->transform().GetChild(0)->gameObject().GetComponent<Camera>();
+    EXPECT_EQ(copy->GetComponent<MainCameraSeeker>()->seen.Get(), eye);
+    EXPECT_EQ(Camera::main(), eye);
 }
 
 TEST_F(RenderComponents, CameraUsesTheTargetTextureSize) {
