@@ -1,6 +1,7 @@
 #pragma once
-// Things a canvas draws: a colour over a rectangle (Graphic), a sprite with a fill (Image) and a
-// line of text (Text). They are the targets of UI hit tests; the renderer reads them as they are.
+// Things a canvas draws: a colour over a rectangle (Graphic), a sprite stretched, nine-sliced or
+// filled (Image) and a line of text (Text). They are the targets of UI hit tests; the renderer
+// reads them as they are.
 #include <memory>
 #include <string>
 
