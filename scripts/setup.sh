@@ -5,7 +5,7 @@ packages=(
   build-essential clang cmake ninja-build pkg-config git
   libbullet-dev librecast-dev libsdl2-dev libglm-dev nlohmann-json3-dev libimgui-dev
   libcpp-httplib-dev libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libstb-dev libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
 )
 missing=()

@@ -1,17 +1,13 @@
 #pragma once
-// PNG files without a compression library: RGBA8 images in stored (uncompressed) deflate blocks,
-// with the CRC-32 and Adler-32 checks the format asks for. The reader takes exactly what the
-// writer makes (our screenshots) and says clearly when a file is anything else.
+// PNG files through stb_image / stb_image_write: any PNG a paint program saves is read (palette,
+// grey, 16-bit, interlaced) as RGBA8; screenshots are written compressed. Failures say why.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace eng::png {
 
-uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0);
-uint32_t Adler32(const uint8_t* data, size_t n, uint32_t adler = 1);
-
-// Rows bottom to top, as GL reads them; the file is written top row first.
+// Rows bottom to top, as GL reads them; the file is written top row first. Empty on failure.
 std::vector<uint8_t> Encode(int width, int height, const std::vector<uint8_t>& rgbaBottomUp);
 bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp);
 
@@ -20,6 +16,7 @@ struct Image {
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom, as in the file
 };
+inline constexpr int kMaxSide = 8192;  // larger images are refused before decoding (256 MiB of RGBA)
 bool Decode(const std::vector<uint8_t>& file, Image& out, std::string& error);
 bool Read(const std::string& path, Image& out, std::string& error);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorSwap.h"
 #include "engine/render/Decal.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -41,6 +42,7 @@ void RegisterRenderComponents() {
     TypeOf<Texture2D>();
     TypeOf<RenderTexture>();
     TypeOf<Sprite>();
+    TypeOf<ColorSwap>();
 }
 
 RenderModule::RenderModule() { RegisterRenderComponents(); }

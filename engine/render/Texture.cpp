@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderModule.h"
 
 namespace eng {
@@ -36,6 +39,7 @@ Texture2D::Texture2D(int w, int h) {
 }
 
 void Texture2D::Describe(Schema<Texture2D>& s) {
+    s.Field("file", &Texture2D::file, "PNG file under assets/ with the pixels; empty: generated");
     s.Field("generator", &Texture2D::generator, "white, checker, noise or gradient (bottom colorB to top colorA)");
     s.Field("colorA", &Texture2D::colorA, "first colour");
     s.Field("colorB", &Texture2D::colorB, "second colour");
@@ -44,6 +48,17 @@ void Texture2D::Describe(Schema<Texture2D>& s) {
 }
 
 void Texture2D::EnsurePixels() {
+    if (!file.empty() && !_fileRead) {
+        _fileRead = true;
+        std::string error;
+        if (auto t = FromFile(file, error)) {
+            SetPixels(std::move(t->_pixels), t->width, t->height);
+            return;
+        }
+        Log::Error("Texture {} could not be read, drawn plain: {}", file, error);
+        SetPixels(std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4);
+        return;
+    }
     size_t want = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
     if (_pixels.size() == want && want > 0) return;
     if (width <= 0 || height <= 0) width = height = 64;
@@ -132,6 +147,19 @@ std::shared_ptr<Texture2D> Texture2D::Generate(TextureGenerator g, int size, con
     return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromFile(const std::string& assetPath, std::string& error) {
+    png::Image img;
+    if (!png::Read(Paths::AssetPath(assetPath), img, error)) return nullptr;
+    auto t = std::make_shared<Texture2D>();
+    size_t row = static_cast<size_t>(img.width) * 4, h = static_cast<size_t>(img.height);
+    std::vector<uint8_t> up(img.rgba.size());
+    for (size_t y = 0; y < h; ++y) std::copy_n(&img.rgba[(h - 1 - y) * row], row, &up[y * row]);
+    t->SetPixels(std::move(up), img.width, img.height);
+    t->file = assetPath;
+    t->_fileRead = true;
+    return t;
+}
+
 std::shared_ptr<Texture2D> Texture2D::WhiteTexture() {
     static auto* t = new std::shared_ptr<Texture2D>(Generate(TextureGenerator::White, 4, {1, 1, 1, 1}, {1, 1, 1, 1}, 1, 1));
     return *t;
@@ -169,6 +197,7 @@ void Sprite::Describe(Schema<Sprite>& s) {
     s.Field("texture", &Sprite::texture, "the texture asset");
     s.Field("rect", &Sprite::rect, "x, y, width, height in pixels (zero size: whole texture)");
     s.Field("pivot", &Sprite::pivot, "0..1 inside the rect");
+    s.Field("border", &Sprite::border, "left, bottom, right, top in pixels kept unstretched by sliced images");
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> tex, const Vector4& rect, const Vector2& pivot) {

@@ -1,7 +1,7 @@
 #pragma once
-// Textures: RGBA8 images made in code or by a generator named in an asset file (we ship no image
-// decoder, so built-in textures are procedural), render targets with read-back, and sprites.
-// Pixel rows run bottom to top, as GL and screen points do.
+// Textures: RGBA8 images made in code, read from a PNG file or made by a generator named in an
+// asset file, render targets with read-back, and sprites. Pixel rows run bottom to top, as GL
+// and screen points do.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +61,9 @@ class Texture2D : public Texture {
     Texture2D() = default;
     Texture2D(int w, int h);
 
+    // A PNG under assets/ holding the pixels; when set the generator is not used. A file that
+    // cannot be read is logged, naming it, and the texture stays plain white.
+    std::string file;
     // Settings for a generated texture.
     TextureGenerator generator = TextureGenerator::White;
     Color colorA{1, 1, 1, 1};
@@ -80,10 +83,13 @@ class Texture2D : public Texture {
     static std::shared_ptr<Texture2D> DefaultNoise();
     static std::shared_ptr<Texture2D> Generate(TextureGenerator g, int size, const Color& a, const Color& b,
                                                int cells, uint32_t seed);
+    // Decodes a PNG under assets/ (rows flipped to bottom up); null with the reason on failure.
+    static std::shared_ptr<Texture2D> FromFile(const std::string& assetPath, std::string& error);
 
 private:
     void EnsurePixels();
     std::vector<uint8_t> _pixels;
+    bool _fileRead = false;
 };
 
 // An off-screen target. With no GL context the read-back gives transparent black, so headless
@@ -112,6 +118,7 @@ class Sprite : public Asset {
     std::shared_ptr<Texture2D> texture;
     Vector4 rect{0, 0, 0, 0};  // x, y, width, height in pixels; zero size: the whole texture
     Vector2 pivot{0.5f, 0.5f};
+    Vector4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels: the corners a sliced image keeps
     static void Describe(Schema<Sprite>& s);
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> tex, const Vector4& rect, const Vector2& pivot);
     Vector4 PixelRect() const;  // rect, or the whole texture

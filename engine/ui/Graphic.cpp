@@ -34,8 +34,10 @@ bool Graphic::Raycast(const Vector2& screen) const {
 }
 
 void Image::Describe(Schema<Image>& s) {
-    s.Field("sprite", &Image::sprite, "texture asset path; empty draws a plain rectangle")
+    s.Field("sprite", &Image::sprite, "PNG or sprite/texture asset path; empty draws a plain rectangle")
         .Field("imageType", &Image::type, "Simple, Sliced, Tiled or Filled")
+        .Field("sliceBorder", &Image::sliceBorder, "Sliced: left, bottom, right, top in sprite pixels; zero: the sprite's")
+        .Field("borderScale", &Image::borderScale, "Sliced: canvas units per border pixel")
         .Field("fillMethod", &Image::fillMethod, "how a Filled image is cut")
         .Field("fillOrigin", &Image::fillOrigin, "side or corner the fill starts from")
         .Field("fillAmount", &Image::_fillAmount, "0..1 shown of a Filled image")

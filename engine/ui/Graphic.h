@@ -1,10 +1,16 @@
 #pragma once
-// Things a canvas draws: a colour over a rectangle (Graphic), a sprite with a fill (Image) and a
-// line of text (Text). They are the targets of UI hit tests; the renderer reads them as they are.
+// Things a canvas draws: a colour over a rectangle (Graphic), a sprite stretched, nine-sliced or
+// filled (Image) and a line of text (Text). They are the targets of UI hit tests; the renderer
+// reads them as they are.
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Serde.h"
+
+namespace eng {
+class Sprite;
+}
 
 namespace eng::ui {
 
@@ -48,8 +54,13 @@ public:
     static void Describe(Schema<Image>& s);
 
     // Settings
-    std::string sprite;  // asset path of the texture; empty draws a plain rectangle
+    // A PNG, or an asset file holding a sprite or texture; empty or unreadable: a plain rectangle.
+    std::string sprite;
     ImageType type = ImageType::Simple;
+    // Sliced images: corners in sprite pixels (left, bottom, right, top) that keep their size
+    // while the middle stretches; all zero takes the sprite's own border.
+    Vector4 sliceBorder{0, 0, 0, 0};
+    float borderScale = 1;  // canvas units per border pixel
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
@@ -59,8 +70,18 @@ public:
     float fillAmount() const { return _fillAmount < 0 ? 0 : (_fillAmount > 1 ? 1 : _fillAmount); }
     void SetFillAmount(float v);
 
+    // A sprite made at run time (item icons) shows in place of the `sprite` path until cleared;
+    // setting a path clears it.
+    void SetSprite(std::shared_ptr<Sprite> s) { _runtimeSprite = std::move(s); }
+    void SetSprite(const std::string& path) {
+        sprite = path;
+        _runtimeSprite.reset();
+    }
+    const std::shared_ptr<Sprite>& RuntimeSprite() const { return _runtimeSprite; }
+
 private:
     float _fillAmount = 1;
+    std::shared_ptr<Sprite> _runtimeSprite;
 };
 
 enum class TextAnchor : uint8_t {

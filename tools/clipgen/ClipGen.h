@@ -90,6 +90,7 @@ ClipRecipe KeyPoses(std::string name, float length, bool loop, std::vector<KeyPo
 std::vector<ClipRecipe> AllClips();
 // The transition and mask assets that use them (path relative to the clips folder, JSON).
 std::vector<std::pair<std::string, nlohmann::json>> AllTransitions();
+// The humanoid template: the rig with the look of its body (HumanoidTemplate.cpp).
 nlohmann::json HumanoidTemplate();
 
 }  // namespace clipgen

@@ -1,4 +1,4 @@
-// The clip set of the player and the bots, their transitions and masks, and the humanoid template.
+// The clip set of the player and the bots, their transitions and masks.
 #include <cmath>
 
 #include "tools/clipgen/ClipGen.h"
@@ -343,49 +343,6 @@ std::vector<std::pair<std::string, nlohmann::json>> AllTransitions() {
     out.push_back({"masks/UpperBody.json", {{"type", "BodyMask"}, {"Bones", upper}, {"RootMotion", false}}});
     out.push_back({"masks/FullBody.json", {{"type", "BodyMask"}, {"Bones", full}, {"RootMotion", true}}});
     return out;
-}
-
-nlohmann::json HumanoidTemplate() {
-    using nlohmann::json;
-    std::vector<json> bones(hum::Bones().size());
-    auto vec = [](const Vector3& v) { return json::array({v.x, v.y, v.z}); };
-    for (size_t i = 0; i < bones.size(); ++i) {
-        const auto& b = hum::Bones()[i];
-        bones[i] = {{"name", std::string(b.name)}, {"position", vec(b.restPosition)}};
-    }
-    for (const auto& s : hum::Segments()) {
-        json seg = {{"name", std::string(s.name)}, {"position", vec(s.center)}};
-        Vector3 scale(1.0f);
-        const char* mesh = "box";
-        switch (s.shape) {
-            case eng::SegmentShape::Capsule:  // the unit capsule is 1 wide and 2 tall
-                mesh = "capsule";
-                scale = {s.size.x * 2, s.size.y * 0.5f, s.size.x * 2};
-                break;
-            case eng::SegmentShape::Sphere:
-                mesh = "sphere";
-                scale = Vector3(s.size.x * 2);
-                break;
-            case eng::SegmentShape::Box: scale = s.size; break;
-        }
-        const std::string n(s.name);
-        json color = n == "Head" ? json::array({0.93, 0.76, 0.62}) : n == "Body" ? json::array({0.2, 0.42, 0.78})
-                     : n.rfind("Arm", 0) == 0 ? json::array({0.93, 0.76, 0.62}) : json::array({0.22, 0.22, 0.28});
-        seg["scale"] = vec(scale);
-        seg["components"] = json::array({{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", color}}});
-        bones[static_cast<size_t>(s.bone)]["children"].push_back(seg);
-    }
-    // Children under parents, deepest first so each subtree is complete when attached.
-    for (size_t i = bones.size(); i-- > 1;) {
-        const int parent = hum::Bones()[i].parent;
-        auto& siblings = bones[static_cast<size_t>(parent)]["children"];
-        if (siblings.is_null()) siblings = json::array();
-        siblings.insert(siblings.begin(), bones[i]);
-    }
-    return {{"name", "Humanoid"},
-            {"components", json::array({{{"type", "Animator"}, {"UpdateMode", "AnimatePhysics"}},
-                                        {{"type", "AnimationMixer"}}})},
-            {"children", json::array({bones[0]})}};
 }
 
 }  // namespace clipgen

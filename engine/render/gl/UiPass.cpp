@@ -6,6 +6,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -122,31 +123,24 @@ void UiPass::Flush(GLuint texture, bool alphaOnly) {
     _batchAlpha = alphaOnly;
 }
 
-GLuint UiPass::SpriteTexture(const std::string& path) {
-    if (path.empty()) return _device.WhiteTexture();
-    auto it = _sprites.find(path);
-    if (it == _sprites.end()) {
-        std::shared_ptr<Texture2D> tex;
-        try {
-            tex = Assets::Load<Texture2D>(path);
-        } catch (const std::exception& e) {
-            Log::Error("UI sprite {} could not be loaded: {}", path, e.what());
-        }
-        it = _sprites.emplace(path, tex).first;
-    }
-    return it->second ? _device.TextureFor(it->second.get()) : _device.WhiteTexture();
-}
-
 void UiPass::DrawImage(ui::Image& img, const Vector4& color) {
     ui::RectTransform* rt = img.rectTransform();
     if (!rt) return;
-    Flush(SpriteTexture(img.sprite), false);
+    const std::shared_ptr<Sprite>& sprite = img.RuntimeSprite() ? img.RuntimeSprite() : TextureCache::GetSprite(img.sprite);
+    Flush(sprite && sprite->texture ? _device.TextureFor(sprite->texture.get()) : _device.WhiteTexture(), false);
+    if (sprite && sprite->texture && img.type == ui::ImageType::Sliced) {
+        DrawSliced(img, *sprite, color);
+        return;
+    }
+    // Unit coordinates over the rectangle map into the sprite's part of its texture.
+    Vector4 suv = sprite && sprite->texture ? sprite->UvRect() : Vector4(0, 0, 1, 1);
+    auto tex = [&](const Vector2& u) { return Vector2(suv.x + (suv.z - suv.x) * u.x, suv.y + (suv.w - suv.y) * u.y); };
     ui::Rect r = rt->rect();
     auto at = [&](float u, float v) { return rt->LocalToScreen({r.x + r.width * u, r.y + r.height * v}); };
     float fill = img.fillAmount();
     if (img.type != ui::ImageType::Filled || fill >= 1.0f) {
         Vector2 p[4] = {at(0, 0), at(0, 1), at(1, 1), at(1, 0)};
-        Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        Vector2 uv[4] = {tex({0, 0}), tex({0, 1}), tex({1, 1}), tex({1, 0})};
         Quad(p, uv, color);
         return;
     }
@@ -157,7 +151,10 @@ void UiPass::DrawImage(ui::Image& img, const Vector4& color) {
         Vector2 uv[4] = {h ? Vector2(a, 0) : Vector2(0, a), h ? Vector2(a, 1) : Vector2(0, b),
                          h ? Vector2(b, 1) : Vector2(1, b), h ? Vector2(b, 0) : Vector2(1, a)};
         Vector2 p[4];
-        for (int i = 0; i < 4; ++i) p[i] = at(uv[i].x, uv[i].y);
+        for (int i = 0; i < 4; ++i) {
+            p[i] = at(uv[i].x, uv[i].y);
+            uv[i] = tex(uv[i]);
+        }
         Quad(p, uv, color);
         return;
     }
@@ -198,10 +195,49 @@ void UiPass::DrawImage(ui::Image& img, const Vector4& color) {
         float a0 = start + dir * total * static_cast<float>(i) / kSteps;
         float a1 = start + dir * total * static_cast<float>(i + 1) / kSteps;
         Vector2 u0 = rim(a0), u1 = rim(a1);
-        _verts.push_back({cP, cUv, color});
-        _verts.push_back({at(u0.x, u0.y), u0, color});
-        _verts.push_back({at(u1.x, u1.y), u1, color});
+        _verts.push_back({cP, tex(cUv), color});
+        _verts.push_back({at(u0.x, u0.y), tex(u0), color});
+        _verts.push_back({at(u1.x, u1.y), tex(u1), color});
     }
+}
+
+void UiPass::DrawSliced(ui::Image& img, const Sprite& sprite, const Vector4& color) {
+    ui::RectTransform* rt = img.rectTransform();
+    ui::Rect r = rt->rect();
+    Vector4 px = sprite.PixelRect(), suv = sprite.UvRect();
+    Vector4 b = img.sliceBorder;
+    if (b.x <= 0 && b.y <= 0 && b.z <= 0 && b.w <= 0) b = sprite.border;
+    // Borders never reach past the sprite's middle, nor past the rectangle (then they shrink).
+    b.x = Clamp(b.x, 0.0f, px.z);
+    b.z = Clamp(b.z, 0.0f, px.z - b.x);
+    b.y = Clamp(b.y, 0.0f, px.w);
+    b.w = Clamp(b.w, 0.0f, px.w - b.y);
+    float k = std::max(img.borderScale, 0.0f);
+    float l = b.x * k, rr = b.z * k, bot = b.y * k, top = b.w * k;
+    float w = std::abs(r.width), h = std::abs(r.height);
+    if (l + rr > w && l + rr > 0) {
+        float f = w / (l + rr);
+        l *= f;
+        rr *= f;
+    }
+    if (bot + top > h && bot + top > 0) {
+        float f = h / (bot + top);
+        bot *= f;
+        top *= f;
+    }
+    float du = px.z > 0 ? (suv.z - suv.x) / px.z : 0, dv = px.w > 0 ? (suv.w - suv.y) / px.w : 0;
+    const float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bot, r.y + r.height - top, r.y + r.height};
+    const float us[4] = {suv.x, suv.x + b.x * du, suv.z - b.z * du, suv.z};
+    const float vs[4] = {suv.y, suv.y + b.y * dv, suv.w - b.w * dv, suv.w};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] == 0 || ys[j + 1] - ys[j] == 0) continue;
+            Vector2 p[4] = {rt->LocalToScreen({xs[i], ys[j]}), rt->LocalToScreen({xs[i], ys[j + 1]}),
+                            rt->LocalToScreen({xs[i + 1], ys[j + 1]}), rt->LocalToScreen({xs[i + 1], ys[j]})};
+            Vector2 uv[4] = {{us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
+            Quad(p, uv, color);
+        }
 }
 
 void UiPass::DrawText(ui::Text& t, const Vector4& color, float scale) {

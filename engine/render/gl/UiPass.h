@@ -1,6 +1,6 @@
 #pragma once
-// Draws the UI canvases over the 3D image: images (colour, sprite, fill amount) and texts in
-// DejaVu Sans, in the order each canvas gives.
+// Draws the UI canvases over the 3D image: images (colour, sprite, fill amount, nine-slice
+// borders) and texts in DejaVu Sans, in the order each canvas gives.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,13 +45,12 @@ private:
     void Flush(GLuint texture, bool alphaOnly);
     void Quad(const Vector2 p[4], const Vector2 uv[4], const Vector4& color);
     void DrawImage(ui::Image& img, const Vector4& color);
+    void DrawSliced(ui::Image& img, const Sprite& sprite, const Vector4& color);
     void DrawText(ui::Text& t, const Vector4& color, float scale);
-    GLuint SpriteTexture(const std::string& path);
 
     GlDevice& _device;
     std::vector<ui::Graphic*> _graphics;
     std::vector<ui::Canvas*> _canvases;
-    std::unordered_map<std::string, std::shared_ptr<Texture2D>> _sprites;  // null: failed, logged once
     GLuint _batchTex = 0;
     bool _batchAlpha = false;
     FontAtlas _font;

@@ -1,6 +1,8 @@
 #include "game/core/input/JoystickCamera.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
 
 void JoystickCamera::Describe(eng::Schema<JoystickCamera>& s) {
     s.Field("_handle", &JoystickCamera::_handle, "the pad's knob, moved to the finger")
@@ -12,6 +14,15 @@ void JoystickCamera::OnEnable() { Controls::OnEnable(); }
 
 void JoystickCamera::OnStart() {
     if (eng::Transform* h = _handle.Get()) _pointer = {h->Position().x, h->Position().y};
+    ShowKnob(false);
+}
+
+void JoystickCamera::ShowKnob(bool on) {
+    eng::Transform* h = _handle.Get();
+    if (!h) return;
+    std::vector<eng::ui::Graphic*> graphics;
+    h->gameObject().GetComponentsInChildren<eng::ui::Graphic>(graphics, true);
+    for (eng::ui::Graphic* g : graphics) g->SetEnabled(on);
 }
 
 void JoystickCamera::OnPointerDown(eng::ui::PointerEventData& e) {
@@ -20,11 +31,14 @@ void JoystickCamera::OnPointerDown(eng::ui::PointerEventData& e) {
     h->SetPosition({e.position.x, e.position.y, 0});
     // The press itself gives no output: the next movement is measured from here.
     _pointer = {h->Position().x, h->Position().y};
+    ShowKnob(true);
 }
 
 void JoystickCamera::OnDrag(eng::ui::PointerEventData& e) {
     if (eng::Transform* h = _handle.Get()) h->SetPosition({e.position.x, e.position.y, 0});
 }
+
+void JoystickCamera::OnPointerUp(eng::ui::PointerEventData&) { ShowKnob(false); }
 
 float JoystickCamera::Axis(float& pointer, float knob, float output, float dt) const {
     if (eng::RoundHalfEven(pointer) != eng::RoundHalfEven(knob)) {
@@ -49,4 +63,7 @@ void JoystickCamera::OnFrame() {
 }
 
 // A hidden pad gives no output, and starts from rest when shown again.
-void JoystickCamera::OnDisable() { _posX = _posY = 0; }
+void JoystickCamera::OnDisable() {
+    _posX = _posY = 0;
+    ShowKnob(false);
+}

@@ -1,11 +1,15 @@
 #pragma once
 // The camera drag pad: the knob follows the finger, and each frame the knob's whole-pixel movement
 // becomes the output (75 per pixel-second), which decays toward zero while the finger rests.
+// The pad itself is invisible; the knob's images show only while a finger is on the pad.
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/core/input/Controls.h"
 
-class JoystickCamera : public Controls, public eng::ui::IPointerDownHandler, public eng::ui::IDragHandler {
+class JoystickCamera : public Controls,
+                       public eng::ui::IPointerDownHandler,
+                       public eng::ui::IDragHandler,
+                       public eng::ui::IPointerUpHandler {
     ENG_COMPONENT(JoystickCamera, Controls)
 public:
     static void Describe(eng::Schema<JoystickCamera>& s);
@@ -25,6 +29,7 @@ public:
 
     void OnPointerDown(eng::ui::PointerEventData& e) override;
     void OnDrag(eng::ui::PointerEventData& e) override;
+    void OnPointerUp(eng::ui::PointerEventData& e) override;
 
 protected:
     void OnEnable() override;
@@ -34,4 +39,5 @@ protected:
 
 private:
     float Axis(float& pointer, float knob, float output, float dt) const;
+    void ShowKnob(bool on);
 };

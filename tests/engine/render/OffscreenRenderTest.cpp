@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Type.h"
 #include "engine/render/Camera.h"
@@ -53,36 +54,41 @@ protected:
     RenderModule* module = nullptr;
 };
 
-// The game scene with only the component types this test knows (physics and game behaviours
-// are other libraries'), its template instances expanded; what is drawn is all here.
-std::string GameSceneForRendering() {
-    std::string text;
-    EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath("scenes/GameScene.json"), text));
-    Json j = Json::parse(text);
-    std::function<void(Json&)> strip = [&](Json& objects) {
-        for (Json& o : objects) {
-            if (o.contains("instance")) {
-                // Its template in its place; the instance's changes are game settings, not drawing.
-                std::string t;
-                EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath(o["instance"].get<std::string>()), t));
-                Json expanded = Json::parse(t);
-                for (const char* k : {"name", "position", "rotation", "scale"})
-                    if (o.contains(k)) expanded[k] = o[k];
-                expanded.erase("id");
-                o = expanded;
-            }
-            if (o.contains("components")) {
-                Json kept = Json::array();
-                for (Json& c : o["components"]) {
-                    const TypeInfo* t = TypeRegistry::Find(c.value("type", ""));
-                    if (t && t->isComponent) kept.push_back(c);
-                }
-                o["components"] = kept;
-            }
-            if (o.contains("children")) strip(o["children"]);
+// Scene objects with only the component types this test knows (physics, animation and game
+// behaviours are other libraries'), template instances expanded; what is drawn is all here.
+void StripUnknownComponents(Json& objects) {
+    for (Json& o : objects) {
+        if (o.contains("instance")) {
+            // Its template in its place; the instance's changes are game settings, not drawing.
+            std::string t;
+            EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath(o["instance"].get<std::string>()), t));
+            Json expanded = Json::parse(t);
+            for (const char* k : {"name", "position", "rotation", "scale"})
+                if (o.contains(k)) expanded[k] = o[k];
+            expanded.erase("id");
+            o = expanded;
         }
-    };
-    strip(j["objects"]);
+        if (o.contains("components")) {
+            Json kept = Json::array();
+            for (Json& c : o["components"]) {
+                const TypeInfo* t = TypeRegistry::Find(c.value("type", ""));
+                if (t && t->isComponent) kept.push_back(c);
+            }
+            o["components"] = kept;
+        }
+        if (o.contains("children")) StripUnknownComponents(o["children"]);
+    }
+}
+
+Json ReadAsset(const std::string& rel) {
+    std::string text;
+    EXPECT_TRUE(Paths::ReadFile(Paths::AssetPath(rel), text)) << rel;
+    return Json::parse(text);
+}
+
+std::string GameSceneForRendering() {
+    Json j = ReadAsset("scenes/GameScene.json");
+    StripUnknownComponents(j["objects"]);
     return j.dump();
 }
 
@@ -201,6 +207,130 @@ TEST_F(OffscreenRender, CanvasDrawsFilledImagesAndTextOverTheScene) {
         }
     EXPECT_GT(white, 150) << "the text's glyphs";
     EXPECT_GT(black, white) << "on its strip";
+}
+
+}  // namespace
+
+namespace {
+
+// The humanoid template on a grey floor-less stage, seen by a camera at `cameraZ` looking at it.
+class HumanoidLook : public OffscreenRender {
+protected:
+    std::vector<uint8_t> Shot(float cameraZ, const std::string& file) {
+        EXPECT_TRUE(module->UseOffscreenScreen(640, 360));
+        input::SetScreenSize({640, 360});
+        Json body = ReadAsset("templates/Humanoid.json");
+        Json objects = Json::array({body});
+        StripUnknownComponents(objects);
+        Json scene = {{"objects", objects}};
+        // Lit from over the camera's shoulder, the same both ways.
+        Json sun = Json::parse(R"({"name": "Sun", "components": [{"type": "Light", "shadows": false}]})");
+        sun["rotation"] = {35, cameraZ > 0 ? 200 : 20, 0};
+        scene["objects"].push_back(sun);
+        Json cam = Json::parse(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera",
+            "clearFlags": "solidColor", "backgroundColor": [0.5, 0.5, 0.5, 1], "fieldOfView": 40}]})");
+        cam["position"] = {0, 1.0, cameraZ};
+        cam["rotation"] = {0, cameraZ > 0 ? 180 : 0, 0};
+        scene["objects"].push_back(cam);
+        tw->LoadSceneText(scene.dump(), file);
+        tw->Step();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(module->ReadScreen(px, w, h));
+        EXPECT_TRUE(module->WriteScreenshot(tw->DataDir() + "/" + file + ".png"));
+        return px;
+    }
+    // Pixels of the visor's lit eyes: bright cyan, unlike skin, shirt, trousers and the stage.
+    static int EyePixels(const std::vector<uint8_t>& px) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (px[i] < 170 && px[i + 1] > 190 && px[i + 2] > 200) ++n;
+        return n;
+    }
+    // Pixels of the body at all: anything not the grey stage.
+    static int BodyPixels(const std::vector<uint8_t>& px) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < px.size(); i += 4)
+            if (std::abs(px[i] - 128) + std::abs(px[i + 1] - 128) + std::abs(px[i + 2] - 128) > 12) ++n;
+        return n;
+    }
+};
+
+TEST_F(HumanoidLook, TheFaceShowsFromTheFrontOnly) {
+    std::vector<uint8_t> front = Shot(3.2f, "front"), back = Shot(-3.2f, "back");
+    EXPECT_GT(BodyPixels(front), 2000) << "the whole body is in view";
+    EXPECT_GT(BodyPixels(back), 2000);
+    EXPECT_GT(EyePixels(front), 8) << "the visor's eyes face the camera";
+    EXPECT_EQ(EyePixels(back), 0) << "seen from behind, the head hides the face";
+}
+
+}  // namespace
+
+namespace {
+
+// A 16 x 16 sprite: a 4-pixel red frame round a green middle, written as a PNG in the data folder.
+std::string FramedSprite(const std::string& dir) {
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool frame = x < 4 || y < 4 || x >= 12 || y >= 12;
+            uint8_t* p = &px[static_cast<size_t>((y * 16 + x) * 4)];
+            p[0] = frame ? 255 : 0;
+            p[1] = frame ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    std::string path = dir + "/framed.png";
+    EXPECT_TRUE(png::Write(path, 16, 16, px));
+    return path;
+}
+
+TEST_F(OffscreenRender, ImagesDrawPngSpritesSlicedAndSpritesSetAtRunTime) {
+    std::string sprite = FramedSprite(tw->DataDir());
+    Log::Capture(true);
+    // Four 80 x 80 squares along the bottom: simple, sliced, a run-time sprite, a missing file.
+    Json scene = Json::parse(R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "clearFlags": "solidColor", "backgroundColor": [0, 0, 0, 1]}]},
+        {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "ConstantPixelSize"}], "children": []}
+    ]})");
+    const char* names[] = {"Simple", "Sliced", "RunTime", "Missing"};
+    for (int i = 0; i < 4; ++i) {
+        Json img = {{"type", "Image"}, {"sprite", sprite}};
+        if (i == 1) img.update({{"imageType", "Sliced"}, {"sliceBorder", {4, 4, 4, 4}}});
+        if (i == 3) img["sprite"] = tw->DataDir() + "/nope.png";
+        Json rt = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
+                   {"anchoredPosition", {i * 80, 0}}, {"sizeDelta", {80, 80}}};
+        scene["objects"][1]["children"].push_back({{"name", names[i]}, {"components", {rt, img}}});
+    }
+    tw->LoadSceneText(scene.dump());
+    auto blue = std::make_shared<Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) blue->SetPixel(x, y, {0, 0, 1, 1});
+    tw->FindInScene("RunTime")->GetComponent<ui::Image>()->SetSprite(Sprite::Create(blue, {0, 0, 0, 0}, {0.5f, 0.5f}));
+    tw->Step(2);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(module->ReadScreen(px, w, h));
+    auto at = [&](int x, int y) { return PixelAt(px, w, x, y); };
+    // Simple: the frame stretches with the square (4 of 16 pixels is 20 of 80).
+    EXPECT_GT(at(40, 40).g, 0.9f);
+    EXPECT_GT(at(12, 40).r, 0.9f) << "stretched frame";
+    // Sliced: the frame keeps its 4 pixels, the middle stretches.
+    EXPECT_GT(at(82, 40).r, 0.9f) << "sliced frame at the edge";
+    EXPECT_GT(at(92, 40).g, 0.9f) << "sliced middle just inside the kept border";
+    EXPECT_GT(at(120, 70).g, 0.9f);
+    EXPECT_GT(at(120, 78).r, 0.9f) << "top border kept";
+    // Run time: the assigned sprite, not the path.
+    EXPECT_GT(at(200, 40).b, 0.9f);
+    EXPECT_LT(at(200, 40).g, 0.1f);
+    // Missing: a plain rectangle in the image's colour, and one error naming the file.
+    Color plain = at(280, 40);
+    EXPECT_GT(plain.r + plain.g + plain.b, 2.9f);
+    int named = 0;
+    for (const std::string& line : Log::Captured())
+        if (line.find("nope.png") != std::string::npos) ++named;
+    EXPECT_EQ(named, 1) << "logged once, not every frame";
+    Log::Capture(false);
 }
 
 }  // namespace

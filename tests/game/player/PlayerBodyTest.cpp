@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/animation/AnimationModule.h"
+#include "engine/animation/HumanoidRig.h"
+#include "engine/core/Json.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/ik/IkModule.h"
 #include "engine/puppet/PuppetModule.h"
 #include "engine/puppet/RagdollPuppet.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Renderer.h"
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/player/CustomFallBehaviour.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -104,6 +109,38 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, JumpLandingTest, ::testing::Values(60.0f, 3
 
 // Landing pins the hips with the body effector at full weight, then hands them back to the
 // animation over 0.6 s; the held goal rides with the character, never at the world origin.
+// The player template carries its own copy of the rig; it must wear the body that the humanoid
+// template (written by clipgen) describes, and keep the ten segments the puppet and skins name.
+TEST_F(PlayerBodyTest, WearsTheHumanoidBodyWithItsTenSegments) {
+    auto read = [](const std::string& rel) {
+        std::string text;
+        EXPECT_TRUE(eng::Paths::ReadFile(eng::Paths::AssetPath(rel), text)) << rel;
+        return eng::Json::parse(text);
+    };
+    eng::Json humanoid = read("templates/Humanoid.json"), playerFile = read("templates/Player.json");
+    std::function<const eng::Json*(const eng::Json&)> character = [&](const eng::Json& o) -> const eng::Json* {
+        if (o.value("name", "") == "Character") return &o;
+        if (o.contains("children"))
+            for (const eng::Json& c : o["children"])
+                if (const eng::Json* f = character(c)) return f;
+        return nullptr;
+    };
+    const eng::Json* c = character(playerFile);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ((*c)["children"][0], humanoid["children"][0]) << "rerun clipgen's body into the Player template";
+
+    Spawn();
+    eng::Transform* rig = player->transform().FindDeep("Character");  // the mover is a "Body" too
+    ASSERT_NE(rig, nullptr);
+    for (const auto& seg : eng::humanoid::Segments()) {
+        eng::Transform* t = rig->FindDeep(seg.name);
+        ASSERT_NE(t, nullptr) << seg.name;
+        if (seg.name == "Head") t = t->Find("Head");  // the bone first, then its segment
+        ASSERT_NE(t, nullptr) << seg.name;
+        EXPECT_NE(t->gameObject().GetComponent<eng::MeshRenderer>(), nullptr) << seg.name;
+    }
+}
+
 TEST_F(PlayerBodyTest, TheLandingBlendHoldsTheHipsWithTheBodyThenFadesOut) {
     Spawn();
     Key(Key::W, true);

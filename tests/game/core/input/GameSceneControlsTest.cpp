@@ -2,8 +2,11 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameComponents.h"
+#include "game/core/input/ButtonPress.h"
 #include "game/core/input/JoystickCamera.h"
 #include "tests/game/core/input/InputTestSupport.h"
 
@@ -75,6 +78,60 @@ TEST_F(GameSceneControlsTest, CameraPadCoversTheRightHalf) {
     EXPECT_NEAR(pad->GetPosition().x, 20 * 75.0f / 60, 1e-4f);
     PressMouse(MouseButton::Left, false);
     tw.Step();
+}
+
+TEST_F(GameSceneControlsTest, CameraPadKnobShowsOnlyWhileAFingerIsOnThePad) {
+    auto* padImage = tw.FindInScene("CameraPad")->GetComponent<eng::ui::Image>();
+    auto* knob = tw.FindInScene("CameraPad")->transform().Find("Knob")->gameObject().GetComponent<eng::ui::Image>();
+    EXPECT_LE(padImage->color.a, 0.0f) << "the pad itself is never drawn";
+    EXPECT_FALSE(knob->Enabled()) << "no stray knob before a touch";
+    MoveMouse({900, 500});
+    PressMouse(MouseButton::Left, true);
+    tw.Step(1, 1.0f / 60);
+    EXPECT_TRUE(knob->Enabled());
+    MoveMouse({940, 520});
+    tw.Step(1, 1.0f / 60);
+    EXPECT_TRUE(knob->Enabled()) << "shown while dragged";
+    eng::Vector3 at = knob->transform().Position();
+    EXPECT_NEAR(at.x, 940, 1e-3f);
+    PressMouse(MouseButton::Left, false);
+    tw.Step();
+    EXPECT_FALSE(knob->Enabled()) << "hidden again at the release";
+}
+
+TEST_F(GameSceneControlsTest, ButtonsAreRoundSpritesWithAPressedLook) {
+    for (const char* name : {"JumpButton", "FireButton"}) {
+        auto* image = tw.FindInScene(name)->GetComponent<eng::ui::Image>();
+        std::string idle = image->sprite;
+        EXPECT_FALSE(idle.empty()) << name << " is drawn from a sprite, not a square";
+        MoveMouse(ScreenOf(name));
+        PressMouse(MouseButton::Left, true);
+        tw.Step(10, 1.0f / 60);
+        EXPECT_NE(image->sprite, idle) << name << " shows its pressed sprite while held";
+        EXPECT_FALSE(image->sprite.empty()) << name;
+        EXPECT_LT(tw.FindInScene(name)->transform().LocalScale().x, 0.95f) << name << " shrinks while held";
+        PressMouse(MouseButton::Left, false);
+        tw.Step(10, 1.0f / 60);
+        EXPECT_EQ(image->sprite, idle) << name;
+    }
+}
+
+TEST_F(GameSceneControlsTest, EverySpriteOfTheTouchControlsIsAReadablePng) {
+    std::vector<eng::ui::Image*> images;
+    tw.FindInScene("TouchControls")->GetComponentsInChildren<eng::ui::Image>(images, true);
+    std::vector<std::string> sprites;
+    for (auto* i : images) sprites.push_back(i->sprite);
+    std::vector<ButtonPress*> presses;
+    tw.FindInScene("TouchControls")->GetComponentsInChildren<ButtonPress>(presses, true);
+    for (auto* b : presses) sprites.push_back(b->_pressedSprite);
+    int named = 0;
+    for (const std::string& s : sprites) {
+        if (s.empty()) continue;
+        ++named;
+        std::string err;
+        EXPECT_TRUE(eng::Texture2D::FromFile(s, err)) << err;
+    }
+    EXPECT_GE(named, 7) << "stick ring and knob, pad knob, two buttons and their pressed looks";
 }
 
 }  // namespace
