@@ -67,9 +67,10 @@ eng::Routine AdsInit::StartRoutineSteps() {
 
 void AdsInit::InitMediation() {
     _sdk = eng::sdk::Services::RewardedAdsSdk();
+    // Marked first, so a load answered at once already finds the manager up.
     _sdk->OnSdkInitialized.Add(this, [this] {
-        InitializeRewardedAds();
         IsInited = true;
+        InitializeRewardedAds();
     }, this);
     _sdk->SetTestDeviceAdvertisingIdentifiers(_testDeviceIds);
     _sdk->Initialize();
@@ -193,7 +194,8 @@ void AdsInit::CreateRevenue(const std::string& adUnitId, const eng::sdk::AdInfo&
 
 // Only the registered manager owns the SDK callbacks; a duplicate going away leaves them be.
 void AdsInit::OnDestroy() {
-    if (Instance.Get() != this) return;
+    // The registered manager reads as empty while it goes; any other one is a duplicate.
+    if (Instance && Instance.Get() != this) return;
     if (IsInited) {
         UnsubRewarded();
         IsInited = false;

@@ -13,6 +13,14 @@ void RewardReadyIndicator::Describe(eng::Schema<RewardReadyIndicator>& s) {
         .Op("CheckReady", &RewardReadyIndicator::CheckReady);
 }
 
+void RewardReadyIndicator::SetTargets(eng::GameObject* take, eng::GameObject* unavailable, eng::GameObject* timer,
+                                      RewardTimerAbstract* timerText) {
+    _mainTake = take;
+    _unavailableIndicator = unavailable;
+    _timerIndicator = timer;
+    rt = timerText;
+}
+
 void RewardReadyIndicator::OnEnable() {
     if (rt) rt->OnTimerEnds.Add(this, &RewardReadyIndicator::CheckReady);
     CheckReady();
@@ -43,6 +51,14 @@ void RewardReadyIndicator::FollowLoads() {
 }
 
 void RewardReadyIndicator::CheckReady() {
+    // Showing the timer text may end it at once (it hides itself), which asks again: answer once.
+    if (_checking) return;
+    _checking = true;
+    Check();
+    _checking = false;
+}
+
+void RewardReadyIndicator::Check() {
     // The scene may start before the SDK is up: keep the scene's state, but hear the first load.
     if (!AdsInit::IsInited) {
         FollowLoads();

@@ -1,12 +1,10 @@
 #pragma once
 // The longer of the reward cooldown and a local timer (a loot box's cooldown) as "mm:ss".
 #include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
 #include "game/ads/RewardTimerAbstract.h"
 #include "game/core/ui/IPublicTimer.h"
 
-namespace eng::ui {
-class Text;
-}
 
 class RewardTimerWithLocal : public RewardTimerAbstract {
     ENG_COMPONENT(RewardTimerWithLocal, RewardTimerAbstract)
@@ -16,6 +14,7 @@ public:
     eng::Ref<eng::Component> LocalTimerObj;  // implements IPublicTimer
 
     void UpdateTimer(TimeSpan time);
+    void SetTimerField(eng::ui::Text* text) { _timerField = text; }
     // The timer followed now (tests and the indicator).
     IPublicTimer* Following() const;
 
