@@ -7,11 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/ui/IPublicTimer.h"
 
-namespace eng::ui {
-class Text;
-}
 
 class GUITimer : public eng::Component {
     ENG_COMPONENT(GUITimer, eng::Component)
@@ -24,6 +22,7 @@ public:
     void SetTimer(TimeSpan span);
     void SetTimer(int seconds) { SetTimer(std::chrono::seconds(seconds)); }
     void SetUnscaled(bool unscaled) { _isUnscaled = unscaled; }
+    void SetTextField(eng::ui::Text* text) { _textField = text; }
     bool IsUnscaled() const { return _isUnscaled; }
     TimeSpan Remaining() const { return _timer; }
     bool IsTicking() const { return _coroutine.Running(); }

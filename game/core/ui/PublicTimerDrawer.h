@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/ui/IPublicTimer.h"
 
-namespace eng::ui {
-class Text;
-}
 
 class PublicTimerDrawer : public eng::Component {
     ENG_COMPONENT(PublicTimerDrawer, eng::Component)
@@ -21,6 +19,7 @@ public:
     void SetTimerSource(IPublicTimer* source);
 
     virtual void SetText(TimeSpan span);
+    void SetTextField(eng::ui::Text* text) { _textField = text; }
 
 protected:
     void OnEnable() override;
