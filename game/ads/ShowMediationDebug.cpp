@@ -1,13 +1,18 @@
 #include "game/ads/ShowMediationDebug.h"
 
 #include "engine/sdk/Services.h"
+#include "engine/ui/Button.h"
 
 void ShowMediationDebug::Describe(eng::Schema<ShowMediationDebug>& s) {
     s.Op("Show", &ShowMediationDebug::Show);
 }
 
 void ShowMediationDebug::OnCreate() {
-    if (!kAvailable) gameObject().SetActive(false);
+    if (!kAvailable) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (auto* b = GetComponent<eng::ui::Button>()) b->onClick.runtime.Add(this, &ShowMediationDebug::Show);
 }
 
 void ShowMediationDebug::Show() {

@@ -1,5 +1,5 @@
 #pragma once
-// Opens the ad SDK's test screen from a scene button. Developer builds only: in a release build
+// Opens the ad SDK's test screen from the button on its object. Developer builds only: in a release build
 // the button hides itself at creation and Show does nothing, so players never reach it.
 #include "engine/core/Component.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/ui/GUITimer.h"
 #include "game/core/ui/TweenShowHideScale.h"
@@ -17,7 +18,8 @@ void Notification::Describe(eng::Schema<Notification>& s) {
         .Field("_textSingle", &Notification::_textSingle, "text of the single-text forms")
         .Field("_buttonText", &Notification::_buttonText, "the accept button's text")
         .Field("_imageHolder", &Notification::_imageHolder, "parent of the icon copy")
-        .Field("_closeButton", &Notification::_closeButton, "the close button")
+        .Field("_closeButton", &Notification::_closeButton, "the close button; its button closes the popup")
+        .Field("_acceptButton", &Notification::_acceptButton, "the button that accepts the popup")
         .Field("_closeTimer", &Notification::_closeTimer, "countdown shown before the close button")
         .Op("EnableCloseButton", &Notification::EnableCloseButton)
         .Op("Accept", &Notification::Accept)
@@ -37,6 +39,9 @@ void Notification::OnCreate() {
         return;
     }
     _instance = this;
+    if (_acceptButton) _acceptButton->onClick.runtime.Add(this, &Notification::Accept);
+    if (auto* close = _closeButton ? _closeButton->GetComponent<eng::ui::Button>() : nullptr)
+        close->onClick.runtime.Add(this, &Notification::Close);
     if (_closeTimer) {
         // The close must come even while the game is paused (time scale 0).
         _closeTimer->SetUnscaled(true);

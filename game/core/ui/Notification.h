@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 
 namespace eng::ui {
+class Button;
 class Text;
 }
 class TweenShowHideScale;
@@ -70,6 +71,7 @@ private:
     eng::Ref<eng::ui::Text> _textUp, _textDown, _textSingle, _buttonText;
     eng::Ref<eng::Transform> _imageHolder;
     eng::Ref<eng::GameObject> _closeButton;
+    eng::Ref<eng::ui::Button> _acceptButton;
     eng::Ref<GUITimer> _closeTimer;
     eng::Ref<eng::Transform> _imageT;
     std::string _defaultButtonText;

@@ -1,3 +1,4 @@
+#include "game/core/ui/UiKitComponents.h"
 
 #include "engine/core/Type.h"
 #include "game/core/ui/DropNote.h"
@@ -20,7 +21,6 @@
 #include "game/core/ui/Selector.h"
 #include "game/core/ui/TweenOpacityOnEnable.h"
 #include "game/core/ui/TweenShowHideScale.h"
-#include "game/core/ui/UiKitComponents.h"
 #include "game/core/ui/ValueToText.h"
 #include "game/core/ui/WhitePulseImage.h"
 #include "game/core/ui/WindowStartScale.h"
