@@ -6,6 +6,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/ui/GUITimer.h"
 #include "game/core/ui/Notification.h"
+#include "game/core/ui/PopupOnAction.h"
+#include "game/core/ui/PopupOnStart.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -143,6 +145,31 @@ TEST_P(CloseTimerTest, TheCloseButtonAppearsAfterThreeSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, CloseTimerTest, ::testing::Values(1.0f, 0.0f));
+
+TEST_F(NotificationTest, PopupTriggersShowTheirTextOnStartAndOnAction) {
+    tw.LoadSceneText(R"({"name": "Triggers", "objects": [
+      {"id": "start", "name": "Start", "components": [
+        {"type": "PopupOnStart", "_text": "hello", "_image": {"ref": "icon"}}]},
+      {"id": "action", "name": "Action", "components": [
+        {"type": "PopupOnAction", "_popupText": "again", "_popupImage": {"ref": "icon"},
+         "ActionComponent": {"ref": "start", "component": "PopupOnStart"}}]},
+      {"id": "icon", "name": "Icon", "active": false}
+    ]})", "triggers.json");
+    int invoked = 0;
+    tw.FindInScene("Start")->GetComponent<PopupOnStart>()->OnInvoke += [&] { ++invoked; };
+    tw.StepSeconds(2.9f);
+    EXPECT_FALSE(popup->IsOpen());
+    tw.StepSeconds(0.2f);
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_EQ(T("Single")->text, "hello");
+    EXPECT_FALSE(O("Close")->ActiveSelf()) << "shown with the 3 s close timer";
+    // Accepting raises the start trigger's action, which the action trigger follows.
+    popup->Accept();
+    EXPECT_EQ(invoked, 1);
+    EXPECT_TRUE(eng::Log::Contains("show popup"));
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(T("Single")->text, "again");
+}
 
 TEST(NotificationWithoutPopup, WarnsAndLetsTheCallerGoOn) {
     testing_support::TestWorld tw;
