@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/damage/Health.h"
@@ -12,6 +13,7 @@
 #include "game/core/ui/PublicValueDrawer.h"
 #include "game/core/ui/PublicValueWidthImage.h"
 #include "game/core/ui/PulseScale.h"
+#include "game/core/ui/ScaleButton.h"
 #include "game/core/ui/Selector.h"
 #include "tests/support/TestWorld.h"
 
@@ -179,6 +181,25 @@ TEST_F(UiKitTest, AProgressBarWithNoMaximumReadsEmpty) {
     EXPECT_FLOAT_EQ(sub->fillAmount(), 0);
     bar->UpdateUI(5, 10);
     EXPECT_FLOAT_EQ(sub->fillAmount(), 0.5f);
+}
+
+TEST_F(UiKitTest, AScaleButtonReportsItsPress015SecondsAfterTheClick) {
+    eng::GameObject* o = tw.Create("ScaleButton");
+    eng::ui::Button* button = o->AddComponent<eng::ui::Button>();
+    ScaleButton* scale = o->AddComponent<ScaleButton>();
+    int pressed = 0;
+    scale->OnPressed.runtime += [&] { ++pressed; };
+    button->onClick.Invoke();
+    EXPECT_TRUE(scale->IsPressed());
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(pressed, 0);
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(scale->IsPressed());
+    // Disabled, it no longer listens to its button.
+    o->SetActive(false);
+    button->onClick.Invoke();
+    EXPECT_FALSE(scale->IsPressed());
 }
 
 TEST_F(UiKitTest, SelectorShowsOneAndDropsEmptyEntries) {
