@@ -1,6 +1,12 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Type.h"
+#include "game/ads/AdsInit.h"
+#include "game/ads/RewardReadyIndicator.h"
+#include "game/ads/RewardTimer.h"
+#include "game/ads/RewardTimerWithLocal.h"
+#include "game/ads/RewardedButton.h"
+#include "game/ads/ShowMediationDebug.h"
 #include "game/analytics/AnalyticsSender.h"
 #include "game/analytics/SendEvent.h"
 #include "game/core/AnimationEventAsset.h"
@@ -32,6 +38,7 @@
 #include "game/core/damage/Health.h"
 #include "game/core/damage/HealthWithArmor.h"
 #include "game/core/input/ButtonPress.h"
+#include "game/core/ui/UiKitComponents.h"
 #include "game/core/input/Controls.h"
 #include "game/core/input/FlyingCamera.h"
 #include "game/core/input/InputLock.h"
@@ -94,6 +101,8 @@ void RegisterGameComponents() {
     eng::TypeOf<ViewToggler>();
     eng::TypeOf<AudioPlayer>();
     eng::TypeOf<StepAudioPlayer>();
+    // UI kit
+    RegisterUiKitComponents();
 
     // Player mover and input
     eng::TypeOf<UserControlThirdPerson>();
@@ -106,4 +115,12 @@ void RegisterGameComponents() {
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();
     eng::TypeOf<SendEvent>();
+    // Rewarded ads
+    eng::TypeOf<AdsInit>();
+    eng::TypeOf<RewardedButton>();
+    eng::TypeOf<RewardTimerAbstract>();
+    eng::TypeOf<RewardTimer>();
+    eng::TypeOf<RewardTimerWithLocal>();
+    eng::TypeOf<RewardReadyIndicator>();
+    eng::TypeOf<ShowMediationDebug>();
 }
