@@ -25,6 +25,9 @@ public:
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string t) { _tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return _tag == t; }
+    // Marked as never moving (walls, floors): decals and other surface marks only go on these.
+    bool IsStatic() const { return _static; }
+    void SetStatic(bool s) { _static = s; }
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
@@ -109,6 +112,7 @@ private:
     int _layer = 0;
     std::string _tag = "Untagged";
     bool _activeSelf = true;
+    bool _static = false;
     bool _destroying = false;
     Scene* _scene = nullptr;
     std::string _fileId;

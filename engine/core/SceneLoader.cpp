@@ -15,7 +15,7 @@
 namespace eng {
 
 namespace {
-const std::vector<std::string> kObjectKeys = {"id", "name", "active", "layer", "tag", "position",
+const std::vector<std::string> kObjectKeys = {"id", "name", "active", "static", "layer", "tag", "position",
                                               "rotation", "scale", "components", "children"};
 const std::vector<std::string> kComponentReserved = {"type", "enabled", "id"};
 
@@ -206,6 +206,10 @@ GameObject* SceneLoader::Build(const Json& j, GameObject* parent) {
         if (j.contains("active")) {
             if (!j["active"].is_boolean()) Fail("'active' must be true or false");
             o->_activeSelf = j["active"].get<bool>();
+        }
+        if (j.contains("static")) {
+            if (!j["static"].is_boolean()) Fail("'static' must be true or false");
+            o->_static = j["static"].get<bool>();
         }
         if (j.contains("layer")) {
             if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
@@ -460,6 +464,7 @@ public:
         j["id"] = ids[&o];
         j["name"] = o.Name();
         if (!o.ActiveSelf()) j["active"] = false;
+        if (o.IsStatic()) j["static"] = true;
         if (o.Layer() != 0) j["layer"] = o.Layer();
         if (o.Tag() != "Untagged") j["tag"] = o.Tag();
         const Transform& t = o.transform();

@@ -453,6 +453,7 @@ GameObject* World::Instantiate(GameObject* original, const Vector3* position, co
         g->_layer = src._layer;
         g->_tag = src._tag;
         g->_activeSelf = src._activeSelf;
+        g->_static = src._static;
         g->_fileId = src._fileId;
         Transform& t = *g->_transform;
         t._localPosition = src._transform->_localPosition;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TrajectoryPrediction.h"
 
 namespace eng {
 
@@ -21,6 +22,7 @@ void RegisterPhysicsComponents() {
     TypeOf<FixedJoint>();
     TypeOf<HingeJoint>();
     TypeOf<PhysicMaterial>();
+    TypeOf<TrajectoryPrediction>();
 }
 
 PhysicsModule::PhysicsModule() = default;

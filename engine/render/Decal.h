@@ -1,7 +1,9 @@
 #pragma once
 // A flat mark (bullet hole, scorch) drawn on the surface in front of it: a quad in the object's
-// XY plane, facing back along its forward axis, pulled towards the camera in depth so it never
-// flickers. Aim its forward into the surface. Limit: it does not bend over curved surfaces.
+// XY plane, facing back along its forward axis, lifted off the surface by its projection
+// distance and a depth bias, so it never flickers. Aim its forward into the surface
+// (DecalProjector does).
+// Limit: it does not bend over edges or curved surfaces.
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -9,35 +11,21 @@ namespace eng {
 class Decal : public Renderer {
     ENG_COMPONENT(Decal, Renderer)
 public:
+    // Settings
     Vector2 size{0.3f, 0.3f};
+    float projectionDistance = 0.004f;  // metres in front of the surface
+    int maxLive = 64;                   // live copies of one template before the oldest is reused
+    Ref<GameObject> projectionTarget;   // when set: drawn only while that object is active
     static void Describe(Schema<Decal>& s);
 
     RendererKind Kind() const override { return RendererKind::Decal; }
     Bounds WorldBounds() const override;
+    // False while a set projection target is gone or inactive.
+    bool TargetVisible() const;
 
 protected:
     ShaderKind DefaultShader() const override { return ShaderKind::Unlit; }
     void OnCreate() override;
-};
-
-// Draws a coloured rim around the renderers of its object (and children) while enabled.
-class Outline : public Component {
-    ENG_COMPONENT(Outline, Component)
-public:
-    Color outlineColor{1.0f, 0.85f, 0.2f, 1.0f};
-    float outlineWidth = 0.03f;  // metres
-    static void Describe(Schema<Outline>& s);
-
-    static const std::vector<Outline*>& All();
-    // The renderers it rims (refreshed when asked; reuses its buffer).
-    const std::vector<Renderer*>& Targets();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    std::vector<Renderer*> _targets;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@ void LineRenderer::Describe(Schema<LineRenderer>& s) {
     s.Field("loop", &LineRenderer::loop, "join the last point to the first");
     s.Field("startWidth", &LineRenderer::startWidth, "width at the first point");
     s.Field("endWidth", &LineRenderer::endWidth, "width at the last point");
+    s.Field("widthMultiplier", &LineRenderer::widthMultiplier, "scales both widths");
     s.Field("startColor", &LineRenderer::startColor, "colour at the first point");
     s.Field("endColor", &LineRenderer::endColor, "colour at the last point");
 }
@@ -29,7 +30,7 @@ Bounds LineRenderer::WorldBounds() const {
     if (positions.empty()) return render::MakeBounds(transform().Position(), Vec3Zero);
     Bounds b = render::MakeBounds(WorldPoint(0), Vec3Zero);
     for (int i = 1; i < PositionCount(); ++i) render::Encapsulate(b, WorldPoint(i));
-    float w = std::max(startWidth, endWidth) * 0.5f;
+    float w = std::max(startWidth, endWidth) * 0.5f * std::fabs(widthMultiplier);
     b.extents += Vector3(w, w, w);
     return b;
 }

@@ -15,6 +15,7 @@ public:
     bool loop = false;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
+    float widthMultiplier = 1.0f;  // scales both widths (a beam thinned while idle)
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 1};
     static void Describe(Schema<LineRenderer>& s);

@@ -7,8 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/Png.h"
@@ -122,6 +124,11 @@ bool RenderModule::WriteScreenshot(const std::string& path) {
 }
 
 void RenderModule::RenderFrame() {
+    DrawFrame();
+    Graphics::EndFrame();
+}
+
+void RenderModule::DrawFrame() {
     if (!_device) return;
     _device->BeginFrame();
     _cameras.clear();

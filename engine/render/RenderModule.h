@@ -47,6 +47,7 @@ public:
     uint64_t FramesDrawn() const { return _framesDrawn; }
 
 private:
+    void DrawFrame();
     std::unique_ptr<render::GlDevice> _device;
     std::unique_ptr<render::UiPass> _ui;
     unsigned _screenFbo = 0;

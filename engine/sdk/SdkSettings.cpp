@@ -46,6 +46,49 @@ bool ReadDocument(const std::string& path, bool optional, Json& doc) {
 
 }  // namespace
 
+void SdkSettings::ApplyAds(const Json& v, const std::string& label) {
+    if (!v.is_object()) {
+        Log::Warning("SDK settings {}: 'ads' must be an object; ignored", label);
+        return;
+    }
+    for (const auto& item : v.items()) {
+        const std::string& key = item.key();
+        const Json& e = item.value();
+        auto bad = [&](const char* what) { Log::Warning("SDK settings {}: 'ads.{}' must be {}; kept", label, key, what); };
+        if (key == "initializes" || key == "showFails") {
+            if (!e.is_boolean()) bad("true or false");
+            else (key == "initializes" ? ads.initializes : ads.showFails) = e.get<bool>();
+        } else if (key == "fillRate") {
+            if (!e.is_number() || e.get<double>() < 0 || e.get<double>() > 1) bad("a number from 0 to 1");
+            else ads.fillRate = e.get<double>();
+        } else if (key == "showSeconds") {
+            if (!e.is_number() || e.get<double>() < 0 || e.get<double>() > 3600) bad("seconds from 0 to 3600");
+            else ads.showSeconds = e.get<float>();
+        } else if (key == "revenue") {
+            if (!e.is_number() || e.get<double>() < 0) bad("a number of at least 0");
+            else ads.revenue = e.get<double>();
+        } else if (key == "network") {
+            if (!e.is_string()) bad("a string");
+            else ads.network = e.get<std::string>();
+        } else if (key == "seed") {
+            if (!e.is_number_unsigned() || e.get<unsigned long long>() > UINT32_MAX) bad("a whole number from 0");
+            else ads.seed = e.get<uint32_t>();
+        } else if (key == "delaysMs") {
+            if (!e.is_object()) {
+                bad("an object");
+                continue;
+            }
+            for (const auto& [name, _] : e.items())
+                if (name != "initialize" && name != "load")
+                    Log::Warning("SDK settings {}: unknown entry 'ads.delaysMs.{}' ignored", label, name);
+            ReadDelay(e, "initialize", ads.initializeDelayMs, label);
+            ReadDelay(e, "load", ads.loadDelayMs, label);
+        } else {
+            Log::Warning("SDK settings {}: unknown entry 'ads.{}' ignored", label, key);
+        }
+    }
+}
+
 void SdkSettings::Apply(const Json& doc, const std::string& label) {
     for (const auto& [key, v] : doc.items()) {
         if (key == "dependencyStatus") {
@@ -79,6 +122,8 @@ void SdkSettings::Apply(const Json& doc, const std::string& label) {
             ReadDelay(v, "setDefaults", delaysMs.setDefaults, label);
             ReadDelay(v, "fetch", delaysMs.fetch, label);
             ReadDelay(v, "activate", delaysMs.activate, label);
+        } else if (key == "ads") {
+            ApplyAds(v, label);
         } else {
             Log::Warning("SDK settings {}: unknown entry '{}' ignored", label, key);
         }

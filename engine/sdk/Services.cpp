@@ -4,6 +4,7 @@
 
 #include "engine/core/Paths.h"
 #include "engine/sdk/LocalAnalyticsService.h"
+#include "engine/sdk/LocalRewardedAds.h"
 #include "engine/sdk/LocalSdks.h"
 #include "engine/sdk/SdkSettings.h"
 
@@ -15,6 +16,7 @@ struct Registry {
     std::shared_ptr<AnalyticsService> analytics;
     std::shared_ptr<CustomEvents> events;
     std::shared_ptr<Attribution> attribution;
+    std::shared_ptr<RewardedAds> ads;
 };
 Registry& R() {
     static Registry r;
@@ -41,6 +43,12 @@ std::shared_ptr<Attribution> Services::AttributionSdk() {
     return R().attribution;
 }
 
+std::shared_ptr<RewardedAds> Services::RewardedAdsSdk() {
+    std::lock_guard<std::mutex> lock(R().mu);
+    if (!R().ads) R().ads = std::make_shared<LocalRewardedAds>(SdkSettings::Load(), LogPath());
+    return R().ads;
+}
+
 void Services::Install(std::shared_ptr<AnalyticsService> s) {
     std::lock_guard<std::mutex> lock(R().mu);
     R().analytics = std::move(s);
@@ -54,15 +62,22 @@ void Services::Install(std::shared_ptr<Attribution> s) {
     R().attribution = std::move(s);
 }
 
+void Services::Install(std::shared_ptr<RewardedAds> s) {
+    std::lock_guard<std::mutex> lock(R().mu);
+    R().ads = std::move(s);
+}
+
 void Services::Reset() {
     std::shared_ptr<AnalyticsService> a;
     std::shared_ptr<CustomEvents> e;
     std::shared_ptr<Attribution> t;
+    std::shared_ptr<RewardedAds> ad;
     {
         std::lock_guard<std::mutex> lock(R().mu);
         a.swap(R().analytics);
         e.swap(R().events);
         t.swap(R().attribution);
+        ad.swap(R().ads);
     }
     // Released outside the lock: a destructor may wait for its workers.
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/OnScreenControl.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,6 +22,7 @@ void RegisterUiComponents() {
     TypeOf<Button>();
     TypeOf<OnScreenButton>();
     TypeOf<OnScreenStick>();
+    TypeOf<ModalLayer>();
 }
 
 UiModule::UiModule() : _events(std::make_unique<EventSystem>()) {}

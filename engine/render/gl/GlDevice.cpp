@@ -9,8 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Decal.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcess.h"
 #include "engine/render/RenderMath.h"
@@ -380,6 +382,21 @@ void GlDevice::DrawMeshRenderer(Renderer& r, Program& p, bool shadowPass, float 
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
 }
 
+void GlDevice::DrawImmediate(const Mesh& meshIn, const Matrix4& model, Material& mat) {
+    Mesh& mesh = const_cast<Mesh&>(meshIn);
+    if (mesh.triangles.empty()) return;
+    GpuMesh& g = MeshFor(mesh);
+    Program& p = _mesh;
+    glUniform1i(p["uSkinned"], 0);
+    glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(nm));
+    glUniform1f(p["uOutline"], 0);
+    BindMeshMaterial(mat, true);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+}
+
 void GlDevice::BindMeshMaterial(Material& mat, bool receiveShadows) {
     Program& p = _mesh;
     Color c = mat.GetColor("_BaseColor");
@@ -452,12 +469,13 @@ void GlDevice::DrawSky(Camera& cam, const Matrix4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
-void GlDevice::DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided) {
+void GlDevice::DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided,
+                           bool colorInVertices) {
     if (n == 0) return;
     (void)twoSided;
     glUseProgram(_sprite.id);
     glUniformMatrix4fv(_sprite["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
-    Color c = mat.GetColor("_BaseColor");
+    Color c = colorInVertices ? Color{1, 1, 1, 1} : mat.GetColor("_BaseColor");
     glUniform4f(_sprite["uBaseColor"], c.r, c.g, c.b, c.a);
     auto mainTex = mat.GetTexture("_MainTex");
     const char* mainName = "_MainTex";
@@ -515,8 +533,8 @@ void GlDevice::BuildLine(LineRenderer& l, const Vector3& camPos) {
         Vector3 dir = Normalized(b - a);
         Vector3 side = Normalized(Cross(dir, camPos - (a + b) * 0.5f));
         if (SqrMagnitude(side) < 1e-8f) side = Vec3Up;
-        float w0 = (l.startWidth + (l.endWidth - l.startWidth) * t0) * 0.5f;
-        float w1 = (l.startWidth + (l.endWidth - l.startWidth) * t1) * 0.5f;
+        float w0 = (l.startWidth + (l.endWidth - l.startWidth) * t0) * 0.5f * l.widthMultiplier;
+        float w1 = (l.startWidth + (l.endWidth - l.startWidth) * t1) * 0.5f * l.widthMultiplier;
         auto col = [&](float t) {
             return Vector4(ToV(l.startColor)) + (ToV(l.endColor) - ToV(l.startColor)) * t;
         };
@@ -542,15 +560,23 @@ void GlDevice::BuildParticles(ParticleSystem& ps, const Matrix4& camRotation) {
     }
 }
 
-void GlDevice::BuildDecal(Decal& d) {
-    _sprites.clear();
+void GlDevice::BuildDecal(Decal& d, const Vector4& color) {
     const Transform& t = d.transform();
     Vector3 r = t.Right() * (d.size.x * 0.5f), u = t.Up() * (d.size.y * 0.5f);
-    Vector3 c = t.Position() - t.Forward() * 0.004f;
-    Vector4 white{1, 1, 1, 1};
-    PushQuad(_sprites, {c - r - u, {0, 0}, white}, {c - r + u, {0, 1}, white}, {c + r + u, {1, 1}, white},
-             {c + r - u, {1, 0}, white});
+    Vector3 c = t.Position() - t.Forward() * std::max(d.projectionDistance, 0.0f);
+    PushQuad(_sprites, {c - r - u, {0, 0}, color}, {c - r + u, {0, 1}, color}, {c + r + u, {1, 1}, color},
+             {c + r - u, {1, 0}, color});
 }
+
+namespace {
+// Decals that differ only in colour draw in one call: the colour rides in the vertices.
+bool SameDecalLook(const Material& a, const Material& b) {
+    if (&a == &b) return true;
+    return a.GetTexture("_MainTex") == b.GetTexture("_MainTex") && a.GetTexture("_BaseMap") == b.GetTexture("_BaseMap") &&
+           a.GetTexture("_Noise") == b.GetTexture("_Noise") && a.TextureST("_MainTex") == b.TextureST("_MainTex") &&
+           a.TextureST("_BaseMap") == b.TextureST("_BaseMap") && a.GetFloat("_Dissolve") == b.GetFloat("_Dissolve");
+}
+}  // namespace
 
 void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
     if (w <= 0 || h <= 0) return;
@@ -633,6 +659,8 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
         }
         DrawMeshRenderer(*r, _mesh, false, 0);
     }
+    for (const Graphics::MeshCall& c : Graphics::FrameCalls())
+        if (InMask(cam.cullingMask, c.layer) && !c.material->transparent) DrawImmediate(*c.mesh, c.matrix, *c.material);
 
     // Outlines: the back faces of a slightly fattened copy, in one colour.
     if (!Outline::All().empty()) {
@@ -649,21 +677,42 @@ void GlDevice::RenderCamera(Camera& cam, GLuint fbo, int w, int h) {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Decals sit on the opaque surfaces.
+    // Decals sit on the opaque surfaces; the depth bias keeps a mark a hair's breadth off its
+    // wall from flickering at any distance.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -8.0f);
+    _sprites.clear();
+    Material* batch = nullptr;
     for (Renderer* r : Renderer::All()) {
         if (r->Kind() != RendererKind::Decal || !InMask(cam.cullingMask, r->gameObject().Layer())) continue;
-        if (!r->SharedMaterial()) continue;
-        BuildDecal(static_cast<Decal&>(*r));
-        DrawSprites(_sprites.data(), _sprites.size(), *r->SharedMaterial(), viewProj, true);
+        Material* m = r->SharedMaterial().get();
+        if (!m || !static_cast<Decal&>(*r).TargetVisible()) continue;
+        if (batch && !SameDecalLook(*batch, *m)) {
+            DrawSprites(_sprites.data(), _sprites.size(), *batch, viewProj, true, true);
+            _sprites.clear();
+        }
+        batch = m;
+        BuildDecal(static_cast<Decal&>(*r), ToV(m->GetColor("_BaseColor")));
     }
+    if (batch) DrawSprites(_sprites.data(), _sprites.size(), *batch, viewProj, true, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     std::sort(_sorted.begin(), _sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
     if (!_sorted.empty()) {
         glEnable(GL_CULL_FACE);
         glUseProgram(_mesh.id);
         for (auto& [d, r] : _sorted) DrawMeshRenderer(*r, _mesh, false, 0);
+        glDisable(GL_CULL_FACE);
+    }
+    bool anyClear = false;
+    for (const Graphics::MeshCall& c : Graphics::FrameCalls()) anyClear = anyClear || c.material->transparent;
+    if (anyClear) {
+        glEnable(GL_CULL_FACE);
+        glUseProgram(_mesh.id);
+        for (const Graphics::MeshCall& c : Graphics::FrameCalls())
+            if (InMask(cam.cullingMask, c.layer) && c.material->transparent) DrawImmediate(*c.mesh, c.matrix, *c.material);
         glDisable(GL_CULL_FACE);
     }
 

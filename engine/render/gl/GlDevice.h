@@ -89,11 +89,13 @@ private:
     void ShadowPass(Camera& cam, Light* light);
     void DrawSky(Camera& cam, const Matrix4& viewProj);
     void BindMeshMaterial(Material& mat, bool receiveShadows);
+    void DrawImmediate(const Mesh& mesh, const Matrix4& model, Material& mat);
     void DrawMeshRenderer(Renderer& r, Program& p, bool shadowPass, float outline);
-    void DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided);
+    void DrawSprites(const SpriteVertex* v, size_t n, Material& mat, const Matrix4& viewProj, bool twoSided,
+                     bool colorInVertices = false);
     void BuildLine(LineRenderer& l, const Vector3& camPos);
     void BuildParticles(ParticleSystem& ps, const Matrix4& camRotation);
-    void BuildDecal(Decal& d);
+    void BuildDecal(Decal& d, const Vector4& color);
     void Bloom(GlTarget& scene, GLuint outFbo, int width, int height);
 
     Program _mesh, _shadow, _sprite, _sky, _bright, _blur, _composite, _ui;
