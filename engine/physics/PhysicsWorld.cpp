@@ -569,16 +569,30 @@ void PhysicsWorld::SyncFromTransforms() {
         Vector3 p = t.Position();
         Quaternion r = t.Rotation();
         if (!s.synced || p != s.lastPos || r != s.lastRot) {
+            // An interpolated body shows a pose that lags its simulated one. Writing only the
+            // rotation (or only the position) must not drag the other part back to that shown
+            // pose: the untouched part stays where the simulation has it.
+            const bool shown = s.synced && !s.kinematicInWorld && b->_interpolation != RigidbodyInterpolation::None;
+            const bool keepPos = shown && p == s.lastPos;
+            const bool keepRot = shown && r == s.lastRot;
+            if (keepPos || keepRot) {
+                Vector3 simPos;
+                Quaternion simRot;
+                ObjectPose(*b, rb.getCenterOfMassTransform(), simPos, simRot);
+                if (keepPos) p = simPos;
+                if (keepRot) r = simRot;
+            }
             if (s.kinematicInWorld) {
                 rb.setWorldTransform(ComFrame(*b, p, r));
             } else {
                 rb.setCenterOfMassTransform(ComFrame(*b, p, r));
                 rb.activate(true);
             }
-            s.lastPos = p;
-            s.lastRot = r;
-            s.prevPos = s.curPos = p;
-            s.prevRot = s.curRot = r;
+            s.lastPos = t.Position();
+            s.lastRot = t.Rotation();
+            // The drawn pose blends on toward the simulated one; only the written part jumps.
+            if (!keepPos) s.prevPos = s.curPos = p;
+            if (!keepRot) s.prevRot = s.curRot = r;
             s.synced = true;
         }
         if (!s.kinematicInWorld) {

@@ -95,6 +95,10 @@ void BalanceBehaviour::OnBehaviourPhysicsStep(float dt) {
     Rigidbody* hb = hips.body.Get();
     switch (_state) {
         case BalanceState::Standing: {
+            // Frozen is a wait (a long fall, until the landing says live or die): the body goes
+            // limp in the air but has not lost its balance, so the landing is still the one to
+            // decide. Dead is down for good.
+            if (p->State() == PuppetState::Frozen) return;
             if (!p->IsAlive()) {
                 LoseBalance();
                 return;
@@ -144,7 +148,8 @@ void BalanceBehaviour::OnMuscleReconnected(Muscle& m) {
 
 void BalanceBehaviour::OnMuscleCollision(int muscle, const Collision& c) {
     RagdollPuppet* p = puppetMaster.Get();
-    if (!p || _state != BalanceState::Standing || muscle < 0 || !c.rigidbody) return;  // static ground never knocks
+    // Static ground never knocks; a limp (frozen or dead) body has nothing left to lose.
+    if (!p || _state != BalanceState::Standing || muscle < 0 || !c.rigidbody || !p->IsAlive()) return;
     if (p->MuscleIndex(c.rigidbody) >= 0) return;
     if (c.gameObject && ((collisionLayers >> c.gameObject->Layer()) & 1) == 0) return;
     const float impulse = Magnitude(c.impulse);

@@ -2,8 +2,8 @@
 // Keeps the puppet on its feet until it is hit hard: standing, it follows the pose fully pinned
 // and soft hits only loosen the pins; a strong impact, or the hips pushed too far from the pose,
 // unpins it (balance lost). Lying still long enough it gets up, prone or supine by which way the
-// hips face, regaining its pins over the get-up time. The player's mover moves only while this
-// stands.
+// hips face, regaining its pins over the get-up time. A frozen puppet (limp in a long fall) keeps
+// its balance until it lives again or dies. The player's mover moves only while this stands.
 #include "engine/puppet/PuppetBehaviour.h"
 
 namespace eng {

@@ -330,11 +330,14 @@ bool CharacterThirdPerson::Jump() {
 }
 
 eng::Routine CharacterThirdPerson::JumpSmooth(Vector3 jumpVelocity) {
-    // One third of the change per step, so the jump reaches its velocity over three steps.
-    const Vector3 share = (jumpVelocity - R->Velocity()) / 3.0f;
-    for (int step = 0; step < 3; ++step) {
-        if (eng::Rigidbody* r = R.Get()) r->AddForce(share, eng::ForceMode::VelocityChange);
-        if (step < 2) co_await eng::WaitPhysicsStep{};
+    // Each step adds its share of what is still missing, read anew: the landing's hover push and
+    // gravity between the steps are made up, so a jump straight out of a landing leaves as fast
+    // as one from standing.
+    constexpr int kSteps = 3;
+    for (int step = 0; step < kSteps; ++step) {
+        if (eng::Rigidbody* r = R.Get())
+            r->AddForce((jumpVelocity - r->Velocity()) / static_cast<float>(kSteps - step), eng::ForceMode::VelocityChange);
+        if (step < kSteps - 1) co_await eng::WaitPhysicsStep{};
     }
 }
 

@@ -195,6 +195,48 @@ TEST_F(BalanceCycle, DeadPuppetDoesNotGetUp) {
     EXPECT_NE(balance->State(), BalanceState::Unpinned);
 }
 
+// Frozen is the long fall's wait for its landing: the body goes limp, yet keeps its balance (and
+// is not knocked) until it lives again or dies. Alive again at once it stands on; alive after
+// crumpling it is down (far from its pose) and gets up; killed it goes down.
+TEST_F(BalanceCycle, AFrozenPuppetKeepsItsBalanceUntilItLivesOrDies) {
+    Make();
+    tw.StepSeconds(0.2f);
+    int lost = 0;
+    balance->onLoseBalance.calls.runtime += [&] { ++lost; };
+    GameObject* crate = tw.Create("Crate");
+    Collision hit;
+    hit.rigidbody = crate->AddComponent<Rigidbody>();
+    hit.gameObject = crate;
+    hit.impulse = {0, 0, balance->knockOutImpulse * 2};
+
+    puppet->Freeze();
+    tw.Step(1);
+    puppet->Resurrect();
+    tw.StepSeconds(0.5f);
+    EXPECT_TRUE(balance->IsStanding());
+
+    puppet->Freeze();
+    tw.StepSeconds(1.0f);  // crumpled and stiff on the floor
+    puppet->MuscleCollision(1, hit);
+    EXPECT_TRUE(balance->IsStanding());
+    EXPECT_EQ(lost, 0);
+    puppet->Resurrect();
+    tw.StepSeconds(0.2f);
+    EXPECT_EQ(balance->State(), BalanceState::Unpinned);
+    EXPECT_EQ(lost, 1);
+    tw.StepSeconds(balance->minUnpinnedTime + 1);
+    EXPECT_NE(balance->State(), BalanceState::Unpinned) << "never got up";
+
+    tw.StepSeconds(balance->getUpTime + 1);
+    ASSERT_TRUE(balance->IsStanding());
+    puppet->Freeze();
+    tw.StepSeconds(0.2f);
+    puppet->Kill();
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(balance->State(), BalanceState::Unpinned);
+    EXPECT_EQ(lost, 2);
+}
+
 TEST_F(BalanceCycle, SoftHitsOnlyLoosenStrongOnesKnockDown) {
     Make();
     tw.StepSeconds(0.2f);
