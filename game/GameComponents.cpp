@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsSender.h"
 #include "game/analytics/SendEvent.h"
 #include "game/arsenal/AbstractDirectionalProjectile.h"
+#include "game/arsenal/AbstractTargetedProjectileWeapon.h"
 #include "game/arsenal/DamageScale.h"
 #include "game/arsenal/DecalCast.h"
 #include "game/arsenal/DecalPreProcessor.h"
@@ -61,6 +62,7 @@
 #include "game/player/UserControlThirdPerson.h"
 #include "game/player/WeaponAnimationSystem.h"
 #include "game/player/WeaponController.h"
+#include "game/player/WeaponForOldController.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -129,6 +131,8 @@ void RegisterGameComponents() {
     eng::TypeOf<AbstractDirectionalProjectileWeapon>();
     eng::TypeOf<DefaultProjectileWeapon>();
     eng::TypeOf<AbstractDirectionalProjectile>();
+    eng::TypeOf<AbstractTargetedProjectileWeapon>();
+    eng::TypeOf<AbstractTargetedProjectile>();
     eng::TypeOf<TimeGun>();
     eng::TypeOf<ThrowableCaster>();
     eng::TypeOf<DamageScale>();
@@ -144,6 +148,7 @@ void RegisterGameComponents() {
     // Aim and weapon animation
     eng::TypeOf<WeaponAnimationSystem>();
     eng::TypeOf<TrajectoryLineCustom>();
+    eng::TypeOf<WeaponForOldController>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();
