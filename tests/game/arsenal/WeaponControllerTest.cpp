@@ -204,3 +204,31 @@ TEST_F(PlayerSlot, AimModeBlendsTheArmsOverItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the desktop the left mouse button fires too, but only while the cursor is locked.
+class MouseFire : public HitProtocol {
+protected:
+    ~MouseFire() override { eng::input::SetCursorLocked(false); }
+    void Mouse(bool down) { eng::input::PressMouse(eng::input::MouseButton::Left, down); }
+};
+
+TEST_F(MouseFire, TheLeftButtonFiresAndHoldsOnlyWithTheCursorLocked) {
+    Mouse(true);
+    tw.Step();
+    Mouse(false);
+    tw.Step();
+    EXPECT_TRUE(weapon->calls.empty()) << "a free cursor clicks the touch controls, not the gun";
+    eng::input::SetCursorLocked(true);
+    Mouse(true);
+    tw.Step(10);
+    EXPECT_EQ(weapon->Count("start"), 1);
+    EXPECT_GT(weapon->Count("hold"), 5);
+    EXPECT_EQ(weapon->Count("end"), 0);
+    Mouse(false);
+    tw.Step(3);
+    EXPECT_EQ(weapon->Count("end"), 1);
+}
+
+}  // namespace
