@@ -59,9 +59,11 @@ void AbstractWeaponController::EnableWeapon() {
 void AbstractWeaponController::DisableWeapon() {
     if (_delayCoroutine) StopRoutine(_delayCoroutine);
     _delayCoroutine = {};
-    if (!_listening || !GameControls) return;
-    GameControls->Player().Hit()->performed.Remove(this, &AbstractWeaponController::HitPressed);
+    if (!_listening) return;
     _listening = false;
+    // The map may already be gone (a fresh engine in tests drops it before the scene).
+    if (GameControls && GameControls == InputProvider::Current())
+        GameControls->Player().Hit()->performed.Remove(this, &AbstractWeaponController::HitPressed);
 }
 
 void AbstractWeaponController::OnFrame() {
@@ -73,7 +75,7 @@ void AbstractWeaponController::OnFrame() {
 }
 
 bool AbstractWeaponController::HitHeld() const {
-    if (GameControls && GameControls->Player().Hit()->IsPressed()) return true;
+    if (GameControls && GameControls == InputProvider::Current() && GameControls->Player().Hit()->IsPressed()) return true;
     return _mouseHold && eng::input::CursorLocked() && eng::input::Mouse()[eng::input::MouseButton::Left].down;
 }
 

@@ -62,7 +62,8 @@ void WeaponAnimationSystem::OnDestroy() {
     }
     if (eng::RagdollPuppet* p = _puppet.Get()) p->OnPoseWritten.Remove(this, &WeaponAnimationSystem::OnPuppetWrite);
     if (_aimListening)
-        InputProvider::GameControls().Player().AimMode()->performed.Remove(this, &WeaponAnimationSystem::ToggleAimAction);
+        if (::GameControls* map = InputProvider::Current())
+            map->Player().AimMode()->performed.Remove(this, &WeaponAnimationSystem::ToggleAimAction);
     ClearWeapon();
 }
 

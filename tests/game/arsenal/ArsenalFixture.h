@@ -40,15 +40,20 @@ inline void ClearStatics() {
     WeaponAnimationSystem::OnAimToggled.Clear();
 }
 
+// Clears the statics before the world is made and after it is gone (controllers let go of the
+// shared input map as they are destroyed).
+struct StaticsGuard {
+    StaticsGuard() { ClearStatics(); }
+    ~StaticsGuard() { ClearStatics(); }
+};
+
 class ArsenalTest : public ::testing::Test {
 protected:
     ArsenalTest() {
-        ClearStatics();
         tw.engine().AddModule<eng::input::InputModule>();
         tw.engine().AddModule<eng::PhysicsModule>();
         tw.engine().AddModule<eng::TweenModule>();
     }
-    ~ArsenalTest() override { ClearStatics(); }
 
     eng::GameObject* Box(const std::string& name, eng::Vector3 at, eng::Vector3 size, bool isStatic = true) {
         eng::GameObject* o = tw.Create(name);
@@ -67,6 +72,7 @@ protected:
     }
     void Hit(bool down) { eng::input::PressKey(eng::input::Key::LeftCtrl, down); }
 
+    StaticsGuard _statics;  // first made, last gone
     testing_support::TestWorld tw;
 };
 
