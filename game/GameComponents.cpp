@@ -9,6 +9,21 @@
 #include "game/ads/ShowMediationDebug.h"
 #include "game/analytics/AnalyticsSender.h"
 #include "game/analytics/SendEvent.h"
+#include "game/arsenal/AbstractDirectionalProjectile.h"
+#include "game/arsenal/AbstractTargetedProjectileWeapon.h"
+#include "game/arsenal/DamageScale.h"
+#include "game/arsenal/DecalCast.h"
+#include "game/arsenal/DecalPreProcessor.h"
+#include "game/arsenal/DefaultProjectileWeapon.h"
+#include "game/arsenal/HitscanShotgun.h"
+#include "game/arsenal/HitscanWeapon.h"
+#include "game/arsenal/IsAkimbo.h"
+#include "game/arsenal/LaserProjectileVFX.h"
+#include "game/arsenal/LaserShootVFX.h"
+#include "game/arsenal/ThrowableCaster.h"
+#include "game/arsenal/TimeGun.h"
+#include "game/arsenal/TracerProjectile.h"
+#include "game/arsenal/WeaponAudio.h"
 #include "game/core/AnimationEventAsset.h"
 #include "game/core/ApplyTimescaleOnEnable.h"
 #include "game/core/ChangePlayerLoop.h"
@@ -50,7 +65,11 @@
 #include "game/player/CharacterPuppet.h"
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/player/CustomFallBehaviour.h"
+#include "game/player/TrajectoryLineCustom.h"
 #include "game/player/UserControlThirdPerson.h"
+#include "game/player/WeaponAnimationSystem.h"
+#include "game/player/WeaponController.h"
+#include "game/player/WeaponForOldController.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -111,6 +130,34 @@ void RegisterGameComponents() {
     // Body animation state machine
     eng::TypeOf<CustomCharacterAnimation>();
     eng::TypeOf<CustomFallBehaviour>();
+
+    // Weapon framework
+    eng::TypeOf<AbstractItem>();
+    eng::TypeOf<AbstractWeapon>();
+    eng::TypeOf<AbstractHitscan>();
+    eng::TypeOf<HitscanWeapon>();
+    eng::TypeOf<HitscanShotgun>();
+    eng::TypeOf<AbstractDirectionalProjectileWeapon>();
+    eng::TypeOf<DefaultProjectileWeapon>();
+    eng::TypeOf<AbstractDirectionalProjectile>();
+    eng::TypeOf<AbstractTargetedProjectileWeapon>();
+    eng::TypeOf<AbstractTargetedProjectile>();
+    eng::TypeOf<TimeGun>();
+    eng::TypeOf<ThrowableCaster>();
+    eng::TypeOf<DamageScale>();
+    eng::TypeOf<IsAkimbo>();
+    eng::TypeOf<TracerProjectile>();
+    eng::TypeOf<LaserProjectileVFX>();
+    eng::TypeOf<LaserShootVFX>();
+    eng::TypeOf<WeaponAudio>();
+    eng::TypeOf<DecalCast>();
+    eng::TypeOf<DecalPreProcessor>();
+    eng::TypeOf<AbstractWeaponController>();
+    eng::TypeOf<WeaponController>();
+    // Aim and weapon animation
+    eng::TypeOf<WeaponAnimationSystem>();
+    eng::TypeOf<TrajectoryLineCustom>();
+    eng::TypeOf<WeaponForOldController>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();

@@ -10,14 +10,17 @@
 #include "engine/camera/PanTiltLook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/feedback/FeedbackModule.h"
 #include "engine/ik/IkModule.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/pool/PoolModule.h"
 #include "engine/puppet/PuppetModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameComponents.h"
 #include "game/core/input/GameControls.h"
@@ -72,6 +75,9 @@ PlaySession::PlaySession(const SceneEdit& edit) {
     e.AddModule<eng::RenderModule>();
     e.AddModule<eng::CameraModule>();
     e.AddModule<eng::AudioModule>(false);
+    e.AddModule<eng::TweenModule>();
+    e.AddModule<eng::PoolModule>();
+    e.AddModule<eng::FeedbackModule>();
 
     std::string text;
     if (!eng::Paths::ReadFile(eng::Paths::AssetPath("scenes/GameScene.json"), text))

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/input/GameControls.h"
+#include "game/player/WeaponAnimationSystem.h"
 
 void ViewToggler::Describe(eng::Schema<ViewToggler>& s) {
     s.Field("_3rdPersonCam", &ViewToggler::_3rdPersonCam, "the player's follow camera")
@@ -26,7 +27,10 @@ void ViewToggler::OnCreate() {
     }
     _camera = eng::Camera::main();
     _gameControls = &InputProvider::GameControls();
+    WeaponAnimationSystem::OnAimToggled.Add(this, &ViewToggler::ToggleZoom);
 }
+
+void ViewToggler::OnDestroy() { WeaponAnimationSystem::OnAimToggled.Remove(this, &ViewToggler::ToggleZoom); }
 
 void ViewToggler::ToggleZoom(bool isZoomed) {
     eng::VirtualCamera* cam = _3rdPersonCam.Get();

@@ -1,7 +1,7 @@
 #pragma once
 // Zooms the player's follow camera in while the player aims: ToggleZoom(true) sets the zoomed
 // distance, tracked-object height and field of view at once, ToggleZoom(false) puts back the
-// values the camera had when this was created.
+// values the camera had when this was created. It follows the player's aim toggle.
 #include "engine/camera/FollowFraming.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
@@ -40,4 +40,5 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 };

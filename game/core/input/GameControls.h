@@ -90,6 +90,8 @@ class InputProvider {
 public:
     // Built and enabled on the first read; the same instance afterwards.
     static ::GameControls& GameControls();
+    // The shared instance if one exists, without making one (for listeners letting go of it).
+    static ::GameControls* Current() { return _gameControls.get(); }
     // Drops the shared instance (a fresh engine in tests).
     static void ResetForTests();
 

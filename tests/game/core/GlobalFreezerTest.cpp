@@ -197,7 +197,7 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
     tw.StepSeconds(1);  // the props land, the puppet stands
     std::vector<eng::Rigidbody*> bodies;
     eng::Physics::GetActiveBodies(bodies);
-    ASSERT_GE(bodies.size(), 5u);  // four props and the mover at least
+    ASSERT_GE(bodies.size(), 7u);  // six props and the mover at least
     std::vector<bool> before;
     for (eng::Rigidbody* rb : bodies) before.push_back(rb->IsKinematic());
     eng::Rigidbody* mover = Get<eng::Rigidbody>("Body");
@@ -215,7 +215,7 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    EXPECT_EQ(props, 4);
+    EXPECT_EQ(props, 6);  // four props and the shooting range's two crates
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 

@@ -1,0 +1,47 @@
+#pragma once
+// The player's weapon slot: creates the held weapon (and an akimbo copy) from its template, hangs
+// it on the hand, hands its muzzle to the aim IK and drives it. The first press while not aiming
+// only raises the weapon; the shot follows after the zoom delay. Firing stops on the player's
+// death and resumes on the reset of the health.
+// Until the inventory exists, `_startWeapon` is equipped at start when the hand holds nothing.
+#include <string>
+
+#include "game/arsenal/AbstractWeaponController.h"
+#include "game/core/damage/Health.h"
+
+class WeaponAnimationSystem;
+
+class WeaponController : public AbstractWeaponController {
+    ENG_COMPONENT(WeaponController, AbstractWeaponController)
+public:
+    static void Describe(eng::Schema<WeaponController>& s);
+
+    // Settings
+    eng::Ref<eng::Transform> _weaponHolder;
+    eng::Ref<eng::Transform> _weaponHolder2;
+    eng::Ref<Health> _health;
+    eng::Ref<::WeaponAnimationSystem> WeaponAnimationSystem;
+    eng::Ref<eng::GameObject> _startWeapon;  // weapon template held at start
+
+    // Notifications
+    eng::Event<eng::GameObject*, bool> OnWeaponCreated;
+    eng::Event<> OnWeaponClear;
+
+    // The player's damage multiplier from syringe boosts; 1 without a boost.
+    static float DamageMultiplier() { return 1.0f; }
+
+    void CreateAndChangeWeapon(eng::GameObject* weaponTemplate, bool isAkimbo);
+    void ChangeWeapon(AbstractWeapon* weapon, AbstractWeapon* weapon2);
+    void HitPressed(const eng::input::CallbackContext& context) override;
+    void AimToggled(bool isAimOn);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    AbstractWeaponController* Base() { return this; }
+    void SetupWeapons(AbstractWeapon* weapon, AbstractWeapon* weapon2);
+    static void Hang(AbstractWeapon* weapon, eng::Transform* holder);
+};
