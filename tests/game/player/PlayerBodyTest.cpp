@@ -127,7 +127,26 @@ TEST_F(PlayerBodyTest, WearsTheHumanoidBodyWithItsTenSegments) {
     };
     const eng::Json* c = character(playerFile);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ((*c)["children"][0], humanoid["children"][0]) << "rerun clipgen's body into the Player template";
+    // The player's rig may carry more (ids, a weapon holder), but every piece of the humanoid's body
+    // must be there as generated.
+    std::function<bool(const eng::Json&, const eng::Json&)> covers = [&](const eng::Json& body,
+                                                                        const eng::Json& rig) {
+        for (const auto& [key, value] : body.items()) {
+            if (key != "children") {
+                if (!rig.contains(key) || rig[key] != value) return false;
+                continue;
+            }
+            if (!rig.contains("children")) return false;
+            for (const eng::Json& part : value) {
+                bool found = false;
+                for (const eng::Json& have : rig["children"])
+                    if (have.value("name", "") == part.value("name", "") && covers(part, have)) found = true;
+                if (!found) return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(covers(humanoid["children"][0], (*c)["children"][0])) << "rerun clipgen's body into the Player template";
 
     Spawn();
     eng::Transform* rig = player->transform().FindDeep("Character");  // the mover is a "Body" too
