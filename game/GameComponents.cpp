@@ -3,6 +3,24 @@
 #include "engine/core/Type.h"
 #include "game/analytics/AnalyticsSender.h"
 #include "game/analytics/SendEvent.h"
+#include "game/bosses/BossActivator.h"
+#include "game/bots/AgroToPlayer.h"
+#include "game/bots/AttentionPoints.h"
+#include "game/bots/Barrier.h"
+#include "game/bots/BotAggression.h"
+#include "game/bots/BotAudio.h"
+#include "game/bots/BotBarrierChecker.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotExploder.h"
+#include "game/bots/BotHealth.h"
+#include "game/bots/BotHitRigidbody.h"
+#include "game/bots/BotKnockTrigger.h"
+#include "game/bots/BotMovement.h"
+#include "game/bots/BotRagdoll.h"
+#include "game/bots/BotRagdollPart.h"
+#include "game/bots/BotRotation.h"
+#include "game/bots/BotStates.h"
+#include "game/bots/BotTreyPart.h"
 #include "game/core/AnimationEventAsset.h"
 #include "game/core/ApplyTimescaleOnEnable.h"
 #include "game/core/ChangePlayerLoop.h"
@@ -106,4 +124,25 @@ void RegisterGameComponents() {
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();
     eng::TypeOf<SendEvent>();
+    // Bot body
+    eng::TypeOf<BotRagdoll>();
+    eng::TypeOf<RagdollPart>();
+    eng::TypeOf<BotRagdollPart>();
+    eng::TypeOf<BotHitRigidbody>();
+    eng::TypeOf<BotKnockTrigger>();
+    eng::TypeOf<BotExploder>();
+    eng::TypeOf<BotTreyPart>();
+    eng::TypeOf<BotHealth>();
+    // Humanoid bot brain
+    eng::TypeOf<BotBehaviour>();
+    eng::TypeOf<BotStates>();
+    eng::TypeOf<BotMovement>();
+    eng::TypeOf<BotRotation>();
+    eng::TypeOf<BotAudio>();
+    eng::TypeOf<BotBarrierChecker>();
+    eng::TypeOf<Barrier>();
+    eng::TypeOf<AgroToPlayer>();
+    eng::TypeOf<BotAggression>();
+    eng::TypeOf<AttentionPoints>();
+    eng::TypeOf<BossActivator>();
 }
