@@ -10,6 +10,19 @@ void BotExploder::Describe(eng::Schema<BotExploder>& s) {
 
 void BotExploder::OnCreate() { _botBehaviour = GetComponent<::BotBehaviour>(); }
 
+namespace {
+// The radial push as a velocity change, written as a velocity so it also holds for a piece whose
+// body joins the simulation only at the next step (it was inactive until now).
+void Fling(eng::Rigidbody& piece, float force, eng::Vector3 source, float radius, float upwards) {
+    const eng::Vector3 at = piece.transform().Position();
+    const float dist = eng::Distance(at, source);
+    if (dist > radius) return;
+    eng::Vector3 dir = eng::Normalized(at - (source - eng::Vec3Up * upwards));
+    if (eng::SqrMagnitude(dir) == 0) dir = eng::Vec3Up;
+    piece.SetVelocity(piece.Velocity() + dir * (force * (1 - dist / radius)));
+}
+}  // namespace
+
 // A blast calls this once per limb in range: every call flings the pieces again, but the bot
 // leaves the queue and is destroyed once.
 void BotExploder::Explode(eng::Vector3 source) {
@@ -18,7 +31,7 @@ void BotExploder::Explode(eng::Vector3 source) {
         if (!piece) continue;
         piece->gameObject().SetActive(true);
         piece->transform().SetParent(nullptr, true);
-        piece->AddExplosionForce(5, source, 6, 0.1f, eng::ForceMode::VelocityChange);
+        Fling(*piece, 5, source, 6, 0.1f);
     }
     if (_exploded) return;
     _exploded = true;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collision.h"
 #include "game/bots/BotBehaviour.h"
+#include "game/bots/BotMovement.h"
 #include "game/bots/BotRagdoll.h"
 
 float BotRagdollPart::KnockForce(float speed) { return eng::Clamp(2 * speed + 2, 1.0f, 8.0f); }
@@ -15,9 +16,17 @@ void BotRagdollPart::OnCollisionEnter(const eng::Collision& collision) {
     // on every touch and kick the body about.
     if (auto* part = collision.gameObject ? collision.gameObject->GetComponent<RagdollPart>() : nullptr)
         if (part->Owner() == owner) return;
-    const float s = eng::Magnitude(collision.rigidbody->Velocity());
+    // The other body's speed as it came in: by the time contacts are reported the solver has
+    // already stopped it, so it is read back from the relative velocity at impact.
+    eng::Rigidbody* own = Rigidbody();
+    // A standing limb is carried by the walking bot, so its own motion is the agent's.
+    eng::Vector3 ownVelocity = eng::Vec3Zero;
+    if (own && !own->IsKinematic()) ownVelocity = own->Velocity();
+    else if (BotMovement* m = bot->GetComponent<BotMovement>(); m && m->Agent() && m->Agent()->Enabled())
+        ownVelocity = m->Agent()->Velocity();
+    const float s = eng::Magnitude(collision.relativeVelocity + ownVelocity);
     if (s < 1) return;
     bot->DeactivateWithRagdollTime(5);
-    if (eng::Rigidbody* rb = Rigidbody())
+    if (eng::Rigidbody* rb = own)
         rb->AddExplosionForce(KnockForce(s), collision.rigidbody->Position(), 10, 0.1f, eng::ForceMode::VelocityChange);
 }

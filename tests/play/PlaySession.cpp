@@ -10,16 +10,22 @@
 #include "engine/camera/PanTiltLook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/feedback/FeedbackModule.h"
 #include "engine/ik/IkModule.h"
 #include "engine/input/InputSystem.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/pool/PoolModule.h"
 #include "engine/puppet/PuppetModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameComponents.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotLimiter.h"
+#include "game/core/GlobalFreezer.h"
 #include "game/core/input/GameControls.h"
 #include "game/player/UserControlThirdPerson.h"
 
@@ -36,6 +42,9 @@ void ClearStatics() {
     UserControlThirdPerson::Player = nullptr;
     UserControlThirdPerson::_gameControls = nullptr;
     CharacterThirdPerson::JumpEnergyUpdate.Clear();
+    BotLimiter::Clear();
+    BotBehaviour::TotalCount = 0;
+    GlobalFreezer::IsFreezed = false;
 }
 
 eng::Json Vec(eng::Vector3 v) { return eng::Json::array({v.x, v.y, v.z}); }
@@ -72,13 +81,18 @@ PlaySession::PlaySession(const SceneEdit& edit) {
     e.AddModule<eng::RenderModule>();
     e.AddModule<eng::CameraModule>();
     e.AddModule<eng::AudioModule>(false);
+    e.AddModule<eng::TweenModule>();
+    e.AddModule<eng::PoolModule>();
+    e.AddModule<eng::FeedbackModule>();
 
     std::string text;
     if (!eng::Paths::ReadFile(eng::Paths::AssetPath("scenes/GameScene.json"), text))
         throw std::runtime_error("GameScene.json is missing");
     eng::Json scene = eng::Json::parse(text);
     if (edit) edit(scene);
-    _world->LoadSceneText(scene.dump(), "GameScene.json");
+    eng::Scene* loaded = _world->LoadSceneText(scene.dump(), "GameScene.json");
+    // As a scene load in the game announces it (the navigation mesh bakes on it).
+    _world->world().OnSceneLoaded.Raise(*loaded);
 
     eng::GameObject* player = _world->FindInScene("Player");
     if (!player) throw std::runtime_error("GameScene has no Player");

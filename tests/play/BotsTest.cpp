@@ -1,0 +1,215 @@
+// The bots of the game scene as a player meets them: they roam the yard, fall limp when a crate
+// hits them and stand again, break apart, die and are cleared away, and fight back when shot.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/bots/BotAggression.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotHealth.h"
+#include "game/bots/BotMovement.h"
+#include "game/bots/BotRagdoll.h"
+#include "game/bots/BotLimiter.h"
+#include "game/bots/BotStates.h"
+#include "game/bots/BotTreyPart.h"
+#include "game/bots/RagdollPart.h"
+#include "game/core/GlobalFreezer.h"
+#include "tests/play/PlaySession.h"
+
+using eng::Vector3;
+
+namespace {
+
+struct Bots : ::testing::Test {
+    play::PlaySession s;
+    std::vector<BotBehaviour*> bots;
+
+    void SetUp() override {
+        s.world().world().FindObjectsOfType(bots);
+        ASSERT_EQ(bots.size(), 5u);
+        s.Frames(2);  // the ragdolls set up their limbs
+    }
+    // Stops the decisions so a bot stands where the check puts it.
+    void Hold(BotBehaviour* b, States st = States::Idle) { b->GetComponent<BotStates>()->Stop(st); }
+    BotBehaviour* Alive(BotBehaviour* b) { return eng::IsAlive(b) ? b : nullptr; }
+    int LiveBots() {
+        std::vector<BotBehaviour*> v;
+        s.world().world().FindObjectsOfType(v);
+        return static_cast<int>(v.size());
+    }
+    eng::Rigidbody* Throw(Vector3 from, Vector3 velocity) {
+        eng::GameObject* box = s.world().Create("Thrown Crate");
+        box->transform().SetPosition(from);
+        box->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        box->AddComponent<eng::BoxCollider>();
+        auto* body = box->AddComponent<eng::Rigidbody>();
+        body->SetMass(10);
+        body->SetUseGravity(false);
+        body->SetVelocity(velocity);
+        return body;
+    }
+};
+
+TEST_F(Bots, FiveBotsRoamForTwoMinutesOnTheMeshWithoutPilingUp) {
+    std::vector<Vector3> start;
+    for (auto* b : bots) start.push_back(b->transform().Position());
+    float worstOffMesh = 0, closest = 1e9f;
+    s.Seconds(120, [&] {
+        for (size_t i = 0; i < bots.size(); ++i) {
+            const Vector3 p = bots[i]->transform().Position();
+            eng::NavMeshHit hit;
+            ASSERT_TRUE(eng::NavMesh::SamplePosition(p, hit, 2));
+            worstOffMesh = std::max(worstOffMesh, eng::Distance({p.x, 0, p.z}, {hit.position.x, 0, hit.position.z}));
+            for (size_t j = i + 1; j < bots.size(); ++j)
+                closest = std::min(closest, eng::Distance(p, bots[j]->transform().Position()));
+        }
+    });
+    EXPECT_LT(worstOffMesh, 0.05f) << "a bot left the navigation mesh";
+    EXPECT_GT(closest, 0.5f) << "two bots walked into each other";
+    int moved = 0;
+    for (size_t i = 0; i < bots.size(); ++i) {
+        EXPECT_TRUE(bots[i]->IsActive);
+        moved += eng::Distance(start[i], bots[i]->transform().Position()) > 2;
+    }
+    EXPECT_GE(moved, 3) << "the bots hardly wandered";
+}
+
+TEST_F(Bots, ACrateThrownAtFiveMetresASecondKnocksABotLimpAndItStandsFiveSecondsLater) {
+    BotBehaviour* bot = bots[0];
+    Hold(bot);
+    s.Frames(5);
+    const Vector3 chest = bot->RootBone()->Position() + Vector3{0, 0.3f, 0};
+    Throw(chest + Vector3{0, 0, -1.5f}, {0, 0, 5});
+    ASSERT_TRUE(s.Until([&] { return !bot->IsActive; }, 1)) << "the crate did not knock the bot down";
+    const auto* hips = bot->RootBone()->GetComponent<eng::Rigidbody>();
+    EXPECT_FALSE(hips->IsKinematic());
+    EXPECT_EQ(bot->RootBone()->Parent(), nullptr) << "the limp body hangs off the rig";
+    int frames = 0;
+    ASSERT_TRUE(s.Until([&] { ++frames; return bot->IsActive; }, 7)) << "never stood up";
+    EXPECT_NEAR(frames * play::kFrame, 5.0f, 0.1f);
+    EXPECT_TRUE(hips->IsKinematic());
+    EXPECT_NE(bot->RootBone()->Parent(), nullptr);
+    s.Seconds(3);
+    EXPECT_TRUE(bot->IsActive) << "it fell again on its own (its limbs kicked it)";
+}
+
+TEST_F(Bots, AGrabbedBotHangsLimpAndStandsFiveSecondsAfterTheRelease) {
+    BotBehaviour* bot = bots[1];
+    RagdollPart* limb = bot->GetComponent<BotRagdoll>()->RagdollParts()[3].Get();
+    limb->Grab(true);
+    EXPECT_FALSE(bot->IsActive);
+    s.Seconds(2);
+    limb->Grab(true);  // grabbed again: nothing stands it up meanwhile
+    s.Seconds(6);
+    EXPECT_FALSE(bot->IsActive);
+    limb->Grab(false);
+    s.Seconds(4.9f);
+    EXPECT_FALSE(bot->IsActive);
+    s.Seconds(0.2f);
+    EXPECT_TRUE(bot->IsActive);
+    EXPECT_EQ(s.LogCount("GrabPart"), 3);
+}
+
+TEST_F(Bots, ABotKnockedDownDuringAFreezeStandsAfterTheUnfreeze) {
+    BotBehaviour* bot = bots[2];
+    GlobalFreezer::ToggleFreeze();
+    s.Frames(10);
+    bot->DeactivateWithRagdollTime(3);
+    s.Seconds(6);
+    EXPECT_FALSE(bot->IsActive) << "stood up inside the freeze";
+    GlobalFreezer::ToggleFreeze();
+    s.Frames(1);
+    EXPECT_FALSE(bot->IsActive);
+    EXPECT_EQ(s.LogCount("_isToolgunedInFreeze bleat"), 1);
+    s.Seconds(5.2f);
+    EXPECT_TRUE(bot->IsActive) << "a bot knocked down in a freeze never stood";
+}
+
+TEST_F(Bots, ADeadBotIsRetiredTenSecondsLaterAndItsBodyRemoved) {
+    BotBehaviour* bot = bots[3];
+    int destroyed = 0;
+    BotHealth::OnBotDestroyed.Add(this, [&] { ++destroyed; });
+    auto* health = bot->GetComponent<BotHealth>();
+    health->Kill();
+    health->ApplyDamage(10);  // more hits on the dead body
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_TRUE(bot->IsDeath);
+    EXPECT_FALSE(bot->IsActive);
+    bot->DestroyBotImmediately();  // the limiter picking it as well retires it only once
+    s.Seconds(9.8f);
+    ASSERT_TRUE(Alive(bot));
+    EXPECT_FALSE(bot->Retired());
+    bot->CallRagdoll(false);  // releases and stand-ups are ignored while dying
+    s.Seconds(0.3f);
+    ASSERT_TRUE(Alive(bot));
+    EXPECT_TRUE(bot->Retired());
+    s.Seconds(1);
+    EXPECT_FALSE(Alive(bot)) << "the removal feedback left the body";
+    EXPECT_EQ(LiveBots(), 4);
+    EXPECT_EQ(BotBehaviour::TotalCount, 4);
+    BotHealth::OnBotDestroyed.Remove(this);
+}
+
+TEST_F(Bots, ABlastBreaksABotApartOnceAndThePiecesAreGoneLater) {
+    BotBehaviour* bot = bots[4];
+    const Vector3 at = bot->transform().Position();
+    std::vector<BotTreyPart*> pieces;
+    bot->GetComponentsInChildren(pieces, true);
+    ASSERT_EQ(pieces.size(), 6u);
+    bot->Explode(at + Vector3{0, 0.5f, -1});
+    bot->Explode(at + Vector3{0, 0.5f, -1});  // one call per limb in range
+    for (BotTreyPart* p : pieces)
+        EXPECT_GT(eng::Magnitude(p->GetComponent<eng::Rigidbody>()->Velocity()), 3) << p->gameObject().Name();
+    s.Frames(1);
+    EXPECT_FALSE(Alive(bot));
+    EXPECT_EQ(LiveBots(), 4);
+    EXPECT_EQ(BotLimiter::Count(), 4);
+    for (BotTreyPart* p : pieces) {
+        ASSERT_TRUE(eng::IsAlive(p));
+        EXPECT_TRUE(p->gameObject().ActiveInHierarchy());
+        EXPECT_EQ(p->transform().Parent(), nullptr);
+    }
+    s.Seconds(4.8f);
+    for (BotTreyPart* p : pieces) EXPECT_TRUE(eng::IsAlive(p));
+    s.Seconds(1.4f);
+    for (BotTreyPart* p : pieces) EXPECT_FALSE(eng::IsAlive(p));
+}
+
+TEST_F(Bots, ABotShotByThePlayerTurnsHostileClosesInAndTakesItsShootingPose) {
+    BotBehaviour* bot = bots[0];
+    bot->GetComponent<BotMovement>()->Warp({-2, 0, 29});
+    s.Frames(2);
+    auto* health = bot->GetComponent<BotHealth>();
+    const size_t handlers = s.health->OnDeath.Count();
+    for (int i = 0; i < 20; ++i) {  // sustained fire
+        health->ApplyDamage(1);
+        health->SetDamageSource(DamageSource::Player, s.Position());
+    }
+    EXPECT_EQ(bot->GetComponent<BotStates>()->CurrentState, States::Aggressive);
+    EXPECT_EQ(s.health->OnDeath.Count(), handlers + 1) << "one neutral handler per hostile bot, not per hit";
+    auto* anim = bot->GetComponentInChildren<eng::Animator>(true);
+    const float d0 = eng::Distance(bot->transform().Position(), s.Position());
+    ASSERT_GT(d0, 25);
+    s.Seconds(0.5f);
+    EXPECT_FALSE(anim->GetBool("ShootPosition"));
+    ASSERT_TRUE(s.Until([&] { return anim->GetBool("ShootPosition"); }, 8)) << "never closed in";
+    EXPECT_LE(eng::Distance(bot->transform().Position(), s.Position()), 25.2f);
+    EXPECT_TRUE(bot->GetComponent<BotAggression>()->IsPreparingToShoot());
+    // Facing the player.
+    s.Seconds(1);
+    Vector3 to = s.Position() - bot->transform().Position();
+    to.y = 0;
+    EXPECT_LT(eng::Angle(bot->transform().Rotation() * eng::Vec3Forward, to), 15);
+    // The player's death makes it neutral again, with one decision routine.
+    s.health->Kill();
+    EXPECT_EQ(bot->GetComponent<BotStates>()->CurrentState, States::Idle);
+    EXPECT_TRUE(bot->GetComponent<BotStates>()->Deciding());
+    EXPECT_FALSE(anim->GetBool("ShootPosition"));
+}
+
+}  // namespace
