@@ -2,7 +2,6 @@
 
 #include "engine/physics/Collision.h"
 #include "game/bots/BotBehaviour.h"
-#include "game/bots/BotMovement.h"
 #include "game/bots/BotRagdoll.h"
 
 float BotRagdollPart::KnockForce(float speed) { return eng::Clamp(2 * speed + 2, 1.0f, 8.0f); }
@@ -17,16 +16,10 @@ void BotRagdollPart::OnCollisionEnter(const eng::Collision& collision) {
     if (auto* part = collision.gameObject ? collision.gameObject->GetComponent<RagdollPart>() : nullptr)
         if (part->Owner() == owner) return;
     // The other body's speed as it came in: by the time contacts are reported the solver has
-    // already stopped it, so it is read back from the relative velocity at impact.
-    eng::Rigidbody* own = Rigidbody();
-    // A standing limb is carried by the walking bot, so its own motion is the agent's.
-    eng::Vector3 ownVelocity = eng::Vec3Zero;
-    if (own && !own->IsKinematic()) ownVelocity = own->Velocity();
-    else if (BotMovement* m = bot->GetComponent<BotMovement>(); m && m->Agent() && m->Agent()->Enabled())
-        ownVelocity = m->Agent()->Velocity();
-    const float s = eng::Magnitude(collision.relativeVelocity + ownVelocity);
+    // already stopped it.
+    const float s = eng::Magnitude(collision.otherVelocity);
     if (s < 1) return;
     bot->DeactivateWithRagdollTime(5);
-    if (eng::Rigidbody* rb = own)
+    if (eng::Rigidbody* rb = Rigidbody())
         rb->AddExplosionForce(KnockForce(s), collision.rigidbody->Position(), 10, 0.1f, eng::ForceMode::VelocityChange);
 }

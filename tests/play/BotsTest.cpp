@@ -213,3 +213,58 @@ TEST_F(Bots, ABotShotByThePlayerTurnsHostileClosesInAndTakesItsShootingPose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bots, ABodyBelowOneMetreASecondLeavesABotStanding) {
+    BotBehaviour* bot = bots[0];
+    Hold(bot);
+    s.Frames(5);
+    const Vector3 chest = bot->RootBone()->Position() + Vector3{0, 0.3f, 0};
+    Throw(chest + Vector3{0, 0, -0.6f}, {0, 0, 0.9f});
+    s.Seconds(1.5f);
+    EXPECT_TRUE(bot->IsActive);
+}
+
+TEST_F(Bots, ABotEnabledAgainStillAnswersGrabs) {
+    BotBehaviour* bot = bots[1];
+    bot->SetEnabled(false);
+    bot->SetEnabled(true);
+    bot->GetComponent<BotRagdoll>()->RagdollParts()[0].Get()->Grab(true);
+    EXPECT_FALSE(bot->IsActive);
+}
+
+TEST_F(Bots, ReleasedInAFreezeTheBotStiffensInPlaceThenFallsAndStandsAfterTheUnfreeze) {
+    BotBehaviour* bot = bots[2];
+    RagdollPart* limb = bot->GetComponent<BotRagdoll>()->RagdollParts()[0].Get();
+    GlobalFreezer::ToggleFreeze();
+    s.Frames(5);
+    limb->Grab(true);
+    EXPECT_FALSE(bot->IsActive);
+    limb->Grab(false);
+    EXPECT_TRUE(bot->IsActive);
+    EXPECT_TRUE(limb->Rigidbody()->IsKinematic());
+    s.Seconds(7);
+    GlobalFreezer::ToggleFreeze();
+    EXPECT_FALSE(bot->IsActive);
+    s.Seconds(4.9f);
+    EXPECT_FALSE(bot->IsActive);
+    s.Seconds(0.2f);
+    EXPECT_TRUE(bot->IsActive);
+}
+
+TEST_F(Bots, ABotArrivingWithTheQueueFullRetiresTheOldest) {
+    EXPECT_EQ(BotLimiter::Count(), 5);
+    BotLimiter::MaxBotsCount = 5;
+    eng::GameObject* extra = s.world().world().Instantiate(&bots[0]->gameObject(), Vector3{0, 0, 12}, eng::QuatIdentity());
+    s.Frames(2);
+    BotLimiter::MaxBotsCount = 10;
+    EXPECT_TRUE(bots[0]->IsDeath) << "the oldest was not picked";
+    EXPECT_FALSE(bots[1]->IsDeath);
+    s.Seconds(1.5f);
+    EXPECT_FALSE(Alive(bots[0]));
+    EXPECT_TRUE(eng::IsAlive(extra));
+    EXPECT_EQ(BotLimiter::Count(), 5);
+}
+
+}  // namespace
