@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Type.h"
+#include "engine/feedback/FeedbackModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "game/analytics/AnalyticsSender.h"
 #include "game/analytics/SendEvent.h"
 #include "game/bosses/BossActivator.h"
@@ -124,6 +126,9 @@ void RegisterGameComponents() {
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();
     eng::TypeOf<SendEvent>();
+    // Engine types the bot template carries, known even where their modules are not installed
+    eng::RegisterNavigationComponents();
+    eng::RegisterFeedbackComponents();
     // Bot body
     eng::TypeOf<BotRagdoll>();
     eng::TypeOf<RagdollPart>();
