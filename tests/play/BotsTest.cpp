@@ -9,9 +9,11 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/bots/AgroToPlayer.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotHealth.h"
+#include "game/bots/BotKnockTrigger.h"
 #include "game/bots/BotMovement.h"
 #include "game/bots/BotRagdoll.h"
 #include "game/bots/BotLimiter.h"
@@ -265,6 +267,40 @@ TEST_F(Bots, ABotArrivingWithTheQueueFullRetiresTheOldest) {
     EXPECT_FALSE(Alive(bots[0]));
     EXPECT_TRUE(eng::IsAlive(extra));
     EXPECT_EQ(BotLimiter::Count(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bots, AKnockTriggerDropsABotForThreeSeconds) {
+    BotBehaviour* bot = bots[3];
+    Hold(bot);
+    s.Frames(2);
+    eng::GameObject* zone = s.world().Create("Knock Zone");
+    zone->transform().SetPosition(bot->transform().Position() + Vector3{0, 1, 0});
+    zone->transform().SetLocalScale({2, 2, 2});
+    zone->AddComponent<eng::BoxCollider>()->SetTrigger(true);
+    zone->AddComponent<BotKnockTrigger>();
+    ASSERT_TRUE(s.Until([&] { return !bot->IsActive; }, 0.5f));
+    eng::Destroy(zone);
+    int frames = 0;
+    ASSERT_TRUE(s.Until([&] { ++frames; return bot->IsActive; }, 6));
+    EXPECT_NEAR(frames * play::kFrame, 3.0f, 0.1f);
+}
+
+TEST_F(Bots, ABotMadeHostileFromTheStartTurnsOnThePlayerAfterAMoment) {
+    BotBehaviour* bot = bots[4];
+    int hits = 0;
+    Health::OnPlayerHitMe.Add(this, [&](eng::Transform*, Health*) { ++hits; });
+    bot->gameObject().AddComponent<AgroToPlayer>();
+    s.Seconds(0.25f);
+    EXPECT_NE(bot->GetComponent<BotStates>()->CurrentState, States::Aggressive);
+    s.Seconds(0.1f);
+    EXPECT_EQ(bot->GetComponent<BotStates>()->CurrentState, States::Aggressive);
+    EXPECT_EQ(bot->GetComponent<BotAggression>()->Target.Get(), s.health->Center.Get());
+    EXPECT_EQ(hits, 1);
+    Health::OnPlayerHitMe.Remove(this);
 }
 
 }  // namespace
