@@ -38,7 +38,8 @@ struct Bots : ::testing::Test {
     }
     // Stops the decisions so a bot stands where the check puts it.
     void Hold(BotBehaviour* b, States st = States::Idle) { b->GetComponent<BotStates>()->Stop(st); }
-    BotBehaviour* Alive(BotBehaviour* b) { return eng::IsAlive(b) ? b : nullptr; }
+    // Through a handle: a destroyed bot's memory is gone, so raw pointers are never asked.
+    static bool Alive(const eng::Ref<BotBehaviour>& b) { return b.Get() != nullptr; }
     int LiveBots() {
         std::vector<BotBehaviour*> v;
         s.world().world().FindObjectsOfType(v);
@@ -134,6 +135,7 @@ TEST_F(Bots, ABotKnockedDownDuringAFreezeStandsAfterTheUnfreeze) {
 
 TEST_F(Bots, ADeadBotIsRetiredTenSecondsLaterAndItsBodyRemoved) {
     BotBehaviour* bot = bots[3];
+    const eng::Ref<BotBehaviour> ref = bot;
     int destroyed = 0;
     BotHealth::OnBotDestroyed.Add(this, [&] { ++destroyed; });
     auto* health = bot->GetComponent<BotHealth>();
@@ -144,14 +146,14 @@ TEST_F(Bots, ADeadBotIsRetiredTenSecondsLaterAndItsBodyRemoved) {
     EXPECT_FALSE(bot->IsActive);
     bot->DestroyBotImmediately();  // the limiter picking it as well retires it only once
     s.Seconds(9.8f);
-    ASSERT_TRUE(Alive(bot));
+    ASSERT_TRUE(Alive(ref));
     EXPECT_FALSE(bot->Retired());
     bot->CallRagdoll(false);  // releases and stand-ups are ignored while dying
     s.Seconds(0.3f);
-    ASSERT_TRUE(Alive(bot));
+    ASSERT_TRUE(Alive(ref));
     EXPECT_TRUE(bot->Retired());
     s.Seconds(1);
-    EXPECT_FALSE(Alive(bot)) << "the removal feedback left the body";
+    EXPECT_FALSE(Alive(ref)) << "the removal feedback left the body";
     EXPECT_EQ(LiveBots(), 4);
     EXPECT_EQ(BotBehaviour::TotalCount, 4);
     BotHealth::OnBotDestroyed.Remove(this);
@@ -159,27 +161,30 @@ TEST_F(Bots, ADeadBotIsRetiredTenSecondsLaterAndItsBodyRemoved) {
 
 TEST_F(Bots, ABlastBreaksABotApartOnceAndThePiecesAreGoneLater) {
     BotBehaviour* bot = bots[4];
+    const eng::Ref<BotBehaviour> ref = bot;
     const Vector3 at = bot->transform().Position();
-    std::vector<BotTreyPart*> pieces;
-    bot->GetComponentsInChildren(pieces, true);
-    ASSERT_EQ(pieces.size(), 6u);
+    std::vector<BotTreyPart*> found;
+    bot->GetComponentsInChildren(found, true);
+    ASSERT_EQ(found.size(), 6u);
+    std::vector<eng::Ref<BotTreyPart>> pieces(found.begin(), found.end());
     bot->Explode(at + Vector3{0, 0.5f, -1});
     bot->Explode(at + Vector3{0, 0.5f, -1});  // one call per limb in range
-    for (BotTreyPart* p : pieces)
+    for (BotTreyPart* p : found)
         EXPECT_GT(eng::Magnitude(p->GetComponent<eng::Rigidbody>()->Velocity()), 3) << p->gameObject().Name();
     s.Frames(1);
-    EXPECT_FALSE(Alive(bot));
+    EXPECT_FALSE(Alive(ref));
     EXPECT_EQ(LiveBots(), 4);
     EXPECT_EQ(BotLimiter::Count(), 4);
-    for (BotTreyPart* p : pieces) {
-        ASSERT_TRUE(eng::IsAlive(p));
+    for (auto& piece : pieces) {
+        BotTreyPart* p = piece.Get();
+        ASSERT_TRUE(p);
         EXPECT_TRUE(p->gameObject().ActiveInHierarchy());
         EXPECT_EQ(p->transform().Parent(), nullptr);
     }
     s.Seconds(4.8f);
-    for (BotTreyPart* p : pieces) EXPECT_TRUE(eng::IsAlive(p));
+    for (auto& piece : pieces) EXPECT_TRUE(piece.Get());
     s.Seconds(1.4f);
-    for (BotTreyPart* p : pieces) EXPECT_FALSE(eng::IsAlive(p));
+    for (auto& piece : pieces) EXPECT_FALSE(piece.Get());
 }
 
 TEST_F(Bots, ABotShotByThePlayerTurnsHostileClosesInAndTakesItsShootingPose) {
@@ -258,14 +263,15 @@ TEST_F(Bots, ReleasedInAFreezeTheBotStiffensInPlaceThenFallsAndStandsAfterTheUnf
 TEST_F(Bots, ABotArrivingWithTheQueueFullRetiresTheOldest) {
     EXPECT_EQ(BotLimiter::Count(), 5);
     BotLimiter::MaxBotsCount = 5;
-    eng::GameObject* extra = s.world().world().Instantiate(&bots[0]->gameObject(), Vector3{0, 0, 12}, eng::QuatIdentity());
+    const eng::Ref<BotBehaviour> oldest = bots[0];
+    eng::Ref<eng::GameObject> extra = s.world().world().Instantiate(&bots[0]->gameObject(), Vector3{0, 0, 12}, eng::QuatIdentity());
     s.Frames(2);
     BotLimiter::MaxBotsCount = 10;
     EXPECT_TRUE(bots[0]->IsDeath) << "the oldest was not picked";
     EXPECT_FALSE(bots[1]->IsDeath);
     s.Seconds(1.5f);
-    EXPECT_FALSE(Alive(bots[0]));
-    EXPECT_TRUE(eng::IsAlive(extra));
+    EXPECT_FALSE(Alive(oldest));
+    EXPECT_TRUE(extra.Get());
     EXPECT_EQ(BotLimiter::Count(), 5);
 }
 

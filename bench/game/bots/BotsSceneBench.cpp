@@ -71,18 +71,18 @@ std::unique_ptr<eng::Engine> MakeGame(int bots) {
 }
 
 // Every bot walks: decisions held on Walk so the scene measures walking bots, not idle ones.
-std::vector<BotBehaviour*> WalkAll(eng::Engine& e) {
+std::vector<eng::Ref<BotBehaviour>> WalkAll(eng::Engine& e) {
     std::vector<BotBehaviour*> all;
     e.world().FindObjectsOfType(all);
     for (BotBehaviour* b : all) b->GetComponent<BotStates>()->Stop(States::Walk);
-    return all;
+    return {all.begin(), all.end()};
 }
 
 void BM_BotsWalkingInGameScene(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     auto game = MakeGame(count);
     for (int i = 0; i < 30; ++i) game->RunFrame(1.0f / 60.0f);
-    std::vector<BotBehaviour*> bots = WalkAll(*game);
+    std::vector<eng::Ref<BotBehaviour>> bots = WalkAll(*game);
     for (int i = 0; i < 120; ++i) game->RunFrame(1.0f / 60.0f);  // settle into stride
     if (static_cast<int>(bots.size()) != count) throw std::runtime_error("the scene lost bots");
     size_t allocs = 0;
@@ -95,8 +95,9 @@ void BM_BotsWalkingInGameScene(benchmark::State& state) {
     }
     // The scene still measures what it claims: every bot standing and walking.
     int walking = 0;
-    for (BotBehaviour* b : bots) {
-        if (!eng::IsAlive(b) || !b->IsActive) continue;
+    for (auto& ref : bots) {
+        BotBehaviour* b = ref.Get();
+        if (!b || !b->IsActive) continue;
         eng::NavMeshAgent* a = b->GetComponent<BotMovement>()->Agent();
         walking += a && eng::Magnitude(a->Velocity()) > 0.3f;
     }
