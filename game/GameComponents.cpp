@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/Type.h"
+#include "engine/feedback/FeedbackModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "game/ads/AdsInit.h"
 #include "game/ads/RewardReadyIndicator.h"
 #include "game/ads/RewardTimer.h"
@@ -24,6 +26,24 @@
 #include "game/arsenal/TimeGun.h"
 #include "game/arsenal/TracerProjectile.h"
 #include "game/arsenal/WeaponAudio.h"
+#include "game/bosses/BossActivator.h"
+#include "game/bots/AgroToPlayer.h"
+#include "game/bots/AttentionPoints.h"
+#include "game/bots/Barrier.h"
+#include "game/bots/BotAggression.h"
+#include "game/bots/BotAudio.h"
+#include "game/bots/BotBarrierChecker.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotExploder.h"
+#include "game/bots/BotHealth.h"
+#include "game/bots/BotHitRigidbody.h"
+#include "game/bots/BotKnockTrigger.h"
+#include "game/bots/BotMovement.h"
+#include "game/bots/BotRagdoll.h"
+#include "game/bots/BotRagdollPart.h"
+#include "game/bots/BotRotation.h"
+#include "game/bots/BotStates.h"
+#include "game/bots/BotTreyPart.h"
 #include "game/core/AnimationEventAsset.h"
 #include "game/core/ApplyTimescaleOnEnable.h"
 #include "game/core/ChangePlayerLoop.h"
@@ -170,4 +190,28 @@ void RegisterGameComponents() {
     eng::TypeOf<RewardTimerWithLocal>();
     eng::TypeOf<RewardReadyIndicator>();
     eng::TypeOf<ShowMediationDebug>();
+    // Engine types the bot template carries, known even where their modules are not installed
+    eng::RegisterNavigationComponents();
+    eng::RegisterFeedbackComponents();
+    // Bot body
+    eng::TypeOf<BotRagdoll>();
+    eng::TypeOf<RagdollPart>();
+    eng::TypeOf<BotRagdollPart>();
+    eng::TypeOf<BotHitRigidbody>();
+    eng::TypeOf<BotKnockTrigger>();
+    eng::TypeOf<BotExploder>();
+    eng::TypeOf<BotTreyPart>();
+    eng::TypeOf<BotHealth>();
+    // Humanoid bot brain
+    eng::TypeOf<BotBehaviour>();
+    eng::TypeOf<BotStates>();
+    eng::TypeOf<BotMovement>();
+    eng::TypeOf<BotRotation>();
+    eng::TypeOf<BotAudio>();
+    eng::TypeOf<BotBarrierChecker>();
+    eng::TypeOf<Barrier>();
+    eng::TypeOf<AgroToPlayer>();
+    eng::TypeOf<BotAggression>();
+    eng::TypeOf<AttentionPoints>();
+    eng::TypeOf<BossActivator>();
 }

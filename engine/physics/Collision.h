@@ -27,6 +27,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;  // the other collider's body, or null for a static collider
     GameObject* gameObject = nullptr;  // the other collider's object
     Vector3 relativeVelocity{0, 0, 0};  // other minus this, before the step resolved the contact
+    Vector3 otherVelocity{0, 0, 0};     // the other body's own, before the step resolved the contact
     Vector3 impulse{0, 0, 0};           // total impulse this step applied to this collider's body
     std::array<ContactPoint, kMaxContacts> contacts{};
     int contactCount = 0;

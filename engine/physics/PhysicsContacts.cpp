@@ -234,7 +234,8 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, b
     col.collider = &other;
     col.rigidbody = other.State()->attached;
     col.gameObject = &other.gameObject();
-    col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    col.otherVelocity = VelocityOf(other);
+    col.relativeVelocity = col.otherVelocity - VelocityOf(self);
     col.impulse = flip ? -p.impulseOnA : p.impulseOnA;
     col.contactCount = p.count;
     for (int k = 0; k < p.count; ++k) {

@@ -23,6 +23,9 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameComponents.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotLimiter.h"
+#include "game/core/GlobalFreezer.h"
 #include "game/core/input/GameControls.h"
 #include "game/player/UserControlThirdPerson.h"
 
@@ -39,6 +42,9 @@ void ClearStatics() {
     UserControlThirdPerson::Player = nullptr;
     UserControlThirdPerson::_gameControls = nullptr;
     CharacterThirdPerson::JumpEnergyUpdate.Clear();
+    BotLimiter::Clear();
+    BotBehaviour::TotalCount = 0;
+    GlobalFreezer::IsFreezed = false;
 }
 
 eng::Json Vec(eng::Vector3 v) { return eng::Json::array({v.x, v.y, v.z}); }
@@ -84,7 +90,9 @@ PlaySession::PlaySession(const SceneEdit& edit) {
         throw std::runtime_error("GameScene.json is missing");
     eng::Json scene = eng::Json::parse(text);
     if (edit) edit(scene);
-    _world->LoadSceneText(scene.dump(), "GameScene.json");
+    eng::Scene* loaded = _world->LoadSceneText(scene.dump(), "GameScene.json");
+    // As a scene load in the game announces it (the navigation mesh bakes on it).
+    _world->world().OnSceneLoaded.Raise(*loaded);
 
     eng::GameObject* player = _world->FindInScene("Player");
     if (!player) throw std::runtime_error("GameScene has no Player");

@@ -32,6 +32,9 @@ TEST_F(ContactTest, AFallingBoxEntersStaysAndExitsWithPayload) {
     ASSERT_EQ(groundLog->Count("CollisionEnter"), 1);
     const Collision& mirror = groundLog->entries.front().collision;
     EXPECT_EQ(mirror.rigidbody, box);
+    // The box's own incoming velocity, though the solver has already stopped it.
+    EXPECT_NEAR(mirror.otherVelocity.y, -5.4f, 0.4f);
+    EXPECT_NEAR(hit.otherVelocity.y, 0.0f, 1e-6f) << "the ground does not move";
     EXPECT_NEAR(mirror.impulse.y, -hit.impulse.y, 1e-4f);
     EXPECT_NEAR(mirror.Contacts()[0].normal.y, -1.0f, 1e-3f);
     EXPECT_GT(log->Count("CollisionStay"), 0);

@@ -65,7 +65,14 @@ void StripUnknownComponents(Json& objects) {
             Json expanded = Json::parse(t);
             for (const char* k : {"name", "position", "rotation", "scale"})
                 if (o.contains(k)) expanded[k] = o[k];
-            expanded.erase("id");
+            // Ids inside a template are its own; several instances would clash here, and
+            // nothing drawn refers to them.
+            std::function<void(Json&)> dropIds = [&](Json& n) {
+                n.erase("id");
+                if (n.contains("children"))
+                    for (Json& c : n["children"]) dropIds(c);
+            };
+            dropIds(expanded);
             o = expanded;
         }
         if (o.contains("components")) {

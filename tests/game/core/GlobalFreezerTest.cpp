@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsModule.h"
@@ -194,6 +195,8 @@ class GameSceneFreeze : public game_scene_test::GameSceneTest {};
 
 TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
     GlobalFreezer::IsFreezed = false;
+    // The props and the player only; the bots' limbs freeze with the bots, checked with them.
+    if (eng::GameObject* bots = tw.FindInScene("Bots")) eng::Destroy(bots);
     tw.StepSeconds(1);  // the props land, the puppet stands
     std::vector<eng::Rigidbody*> bodies;
     eng::Physics::GetActiveBodies(bodies);

@@ -28,6 +28,8 @@ protected:
 
 TEST_F(FootstepsInGameScene, WalkingPlaysStepSounds) {
     int voices = 0;
+    // The player's own steps only: the bots walking about have theirs.
+    if (eng::GameObject* bots = tw.FindInScene("Bots")) eng::Destroy(bots);
     tw.StepSeconds(1);  // stand up and settle
     EXPECT_EQ(StepsOver(1, voices), 0);
     EXPECT_EQ(voices, 0);

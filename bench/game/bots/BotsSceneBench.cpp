@@ -1,0 +1,117 @@
+// The game scene with 10, 50 and 200 humanoid bots walking between the attention points,
+// stepped headless at 60 Hz: time per frame, per bot, and heap allocations per steady frame.
+// The per-bot cost at 200 should stay within 1.5 times the cost at 10.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/support/AllocCounter.h"
+#include "engine/animation/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/camera/CameraModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/feedback/FeedbackModule.h"
+#include "engine/ik/IkModule.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/pool/PoolModule.h"
+#include "engine/puppet/PuppetModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameComponents.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotLimiter.h"
+#include "game/bots/BotMovement.h"
+#include "game/bots/BotStates.h"
+
+namespace {
+
+std::unique_ptr<eng::Engine> MakeGame(int bots) {
+    eng::Log::SetEcho(false);
+    eng::EngineOptions o;
+    o.dataDir = (std::filesystem::temp_directory_path() / "bench-bots").string();
+    o.openPrefs = false;
+    o.logFile = false;
+    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
+    auto e = std::make_unique<eng::Engine>(o);
+    RegisterGameComponents();
+    e->AddModule<eng::input::InputModule>();
+    e->AddModule<eng::PhysicsModule>();
+    e->AddModule<eng::NavigationModule>();
+    e->AddModule<eng::AnimationModule>();
+    e->AddModule<eng::IkModule>();
+    e->AddModule<eng::PuppetModule>();
+    eng::ui::RegisterUiComponents();
+    e->AddModule<eng::ui::UiModule>();
+    e->AddModule<eng::RenderModule>();
+    e->AddModule<eng::CameraModule>();
+    e->AddModule<eng::AudioModule>(false);
+    e->AddModule<eng::TweenModule>();
+    e->AddModule<eng::PoolModule>();
+    e->AddModule<eng::FeedbackModule>();
+    eng::Random::Seed(5);
+    BotLimiter::Clear();
+    BotLimiter::MaxBotsCount = bots;  // the limiter would otherwise retire all but 10
+    e->world().LoadSceneNow("GameScene");
+    eng::GameObject* bot = e->world().LoadTemplate("templates/HumanoidBot.json");
+    // The scene's own five, then a grid over the open ground around the yard.
+    for (int i = 5; i < bots; ++i) {
+        const float x = -26.0f + static_cast<float>(i % 20) * 2.7f;
+        const float z = -26.0f + static_cast<float>(i / 20) * 5.3f;
+        e->world().Instantiate(bot, eng::Vector3{x, 0, z}, eng::QuatIdentity());
+    }
+    return e;
+}
+
+// Every bot walks: decisions held on Walk so the scene measures walking bots, not idle ones.
+std::vector<eng::Ref<BotBehaviour>> WalkAll(eng::Engine& e) {
+    std::vector<BotBehaviour*> all;
+    e.world().FindObjectsOfType(all);
+    for (BotBehaviour* b : all) b->GetComponent<BotStates>()->Stop(States::Walk);
+    return {all.begin(), all.end()};
+}
+
+void BM_BotsWalkingInGameScene(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto game = MakeGame(count);
+    for (int i = 0; i < 30; ++i) game->RunFrame(1.0f / 60.0f);
+    std::vector<eng::Ref<BotBehaviour>> bots = WalkAll(*game);
+    for (int i = 0; i < 120; ++i) game->RunFrame(1.0f / 60.0f);  // settle into stride
+    if (static_cast<int>(bots.size()) != count) throw std::runtime_error("the scene lost bots");
+    size_t allocs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const size_t before = bench_support::Allocations();
+        game->RunFrame(1.0f / 60.0f);
+        allocs += bench_support::Allocations() - before;
+        ++frames;
+    }
+    // The scene still measures what it claims: every bot standing and walking.
+    int walking = 0;
+    for (auto& ref : bots) {
+        BotBehaviour* b = ref.Get();
+        if (!b || !b->IsActive) continue;
+        eng::NavMeshAgent* a = b->GetComponent<BotMovement>()->Agent();
+        walking += a && eng::Magnitude(a->Velocity()) > 0.3f;
+    }
+    state.counters["bots"] = count;
+    // Crowds form at the attention points, where some wait their turn; most must be on the move.
+    if (walking < count / 2) state.SkipWithError("most bots are not walking");
+    state.counters["walking"] = walking;
+    state.counters["allocs/frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["per bot"] = benchmark::Counter(static_cast<double>(count),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+    state.SetItemsProcessed(frames);
+    BotLimiter::MaxBotsCount = 10;
+}
+BENCHMARK(BM_BotsWalkingInGameScene)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
