@@ -36,7 +36,7 @@ void BalanceBehaviour::SetBalanceState(BalanceState s) {
 }
 
 void BalanceBehaviour::SetMultipliers(float pin, float muscle) {
-    if (RagdollPuppet* p = puppetMaster.Get())
+    if (RagdollPuppet* p = puppet.Get())
         for (Muscle& m : p->Muscles()) {
             m.pinWeightMlp = pin;
             m.muscleWeightMlp = muscle;
@@ -58,11 +58,11 @@ void BalanceBehaviour::LoseBalance() {
     if (_state == BalanceState::Unpinned) return;
     SetMultipliers(0, unpinnedMuscleWeight);
     SetBalanceState(BalanceState::Unpinned);
-    if (RagdollPuppet* p = puppetMaster.Get()) onLoseBalance.Trigger(*p);
+    if (RagdollPuppet* p = puppet.Get()) onLoseBalance.Trigger(*p);
 }
 
 void BalanceBehaviour::GetUp() {
-    RagdollPuppet* p = puppetMaster.Get();
+    RagdollPuppet* p = puppet.Get();
     if (!p || !p->IsAlive() || _state != BalanceState::Unpinned || p->Muscles().empty()) return;
     Transform* root = p->targetRoot.Get();
     Rigidbody* hips = p->Muscles()[0].body.Get();
@@ -88,7 +88,7 @@ void BalanceBehaviour::GetUp() {
 }
 
 void BalanceBehaviour::OnBehaviourPhysicsStep(float dt) {
-    RagdollPuppet* p = puppetMaster.Get();
+    RagdollPuppet* p = puppet.Get();
     if (!p || p->Muscles().empty()) return;
     _timer += dt;
     Muscle& hips = p->Muscles()[0];
@@ -147,7 +147,7 @@ void BalanceBehaviour::OnMuscleReconnected(Muscle& m) {
 }
 
 void BalanceBehaviour::OnMuscleCollision(int muscle, const Collision& c) {
-    RagdollPuppet* p = puppetMaster.Get();
+    RagdollPuppet* p = puppet.Get();
     // Static ground never knocks; a limp (frozen or dead) body has nothing left to lose.
     if (!p || _state != BalanceState::Standing || muscle < 0 || !c.rigidbody || !p->IsAlive()) return;
     if (p->MuscleIndex(c.rigidbody) >= 0) return;

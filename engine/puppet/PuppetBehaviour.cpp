@@ -40,12 +40,12 @@ void Serde<PuppetEvent>::Copy(const PuppetEvent& s, PuppetEvent& d, CopyContext&
 }
 
 void PuppetBehaviour::Describe(Schema<PuppetBehaviour>& s) {
-    s.Field("puppetMaster", &PuppetBehaviour::puppetMaster, "the puppet (found by the puppet when left empty)")
+    s.Field("puppet", &PuppetBehaviour::puppet, "the puppet (found by the puppet when left empty)")
         .Op("Activate", &PuppetBehaviour::Activate);
 }
 
 void PuppetBehaviour::Activate() {
-    if (RagdollPuppet* p = puppetMaster.Get()) p->SwitchToBehaviour(this);
+    if (RagdollPuppet* p = puppet.Get()) p->SwitchToBehaviour(this);
 }
 
 }  // namespace eng

@@ -34,7 +34,7 @@ public:
     static void Describe(Schema<PuppetBehaviour>& s);
 
     // Settings
-    Ref<RagdollPuppet> puppetMaster;  // set by the puppet when it initiates its behaviours
+    Ref<RagdollPuppet> puppet;  // set by the puppet when it initiates its behaviours
     // Run-time state
     bool forceActive = false;
 

@@ -81,7 +81,7 @@ void RagdollPuppet::InitiatePuppet() {
     _behaviours.clear();
     GameObject& scope = transform().Parent() ? transform().Parent()->gameObject() : gameObject();
     scope.GetComponentsInChildren(_behaviours, true);
-    for (PuppetBehaviour* b : _behaviours) b->puppetMaster = this;
+    for (PuppetBehaviour* b : _behaviours) b->puppet = this;
     _initiated = true;
     for (PuppetBehaviour* b : _behaviours) b->OnInitiate();
     for (PuppetBehaviour* b : _behaviours)

@@ -38,7 +38,7 @@ eng::Routine CustomFallBehaviour::SmoothActivate() {
     endTriggered = false;
     eng::Log::Info("SetFall");
     if (CustomCharacterAnimation* anim = _characterAnimation.Get()) anim->BodyStateMachine.SetState<Fall>();
-    if (eng::RagdollPuppet* p = puppetMaster.Get())
+    if (eng::RagdollPuppet* p = puppet.Get())
         for (eng::Muscle& m : p->Muscles()) {
             m.pinWeightMlp = 0;
             if (eng::Rigidbody* b = m.body.Get()) {
@@ -51,7 +51,7 @@ eng::Routine CustomFallBehaviour::SmoothActivate() {
         co_await eng::WaitNextFrame{};
         const float dt = eng::Time::DeltaTime();
         elapsed += dt;
-        eng::RagdollPuppet* p = puppetMaster.Get();
+        eng::RagdollPuppet* p = puppet.Get();
         if (!p) co_return;
         for (eng::Muscle& m : p->Muscles()) {
             m.pinWeightMlp = eng::Clamp01(m.pinWeightMlp - dt);
@@ -68,7 +68,7 @@ void CustomFallBehaviour::OnReactivate() {
 }
 
 void CustomFallBehaviour::OnBehaviourPhysicsStep(float dt) {
-    eng::RagdollPuppet* p = puppetMaster.Get();
+    eng::RagdollPuppet* p = puppet.Get();
     if (!p || p->Muscles().empty()) return;
     if (raycastLayers == -1 && !_warned) {
         _warned = true;
@@ -96,7 +96,7 @@ void CustomFallBehaviour::OnBehaviourPhysicsStep(float dt) {
 }
 
 void CustomFallBehaviour::OnBehaviourAfterFrame(float) {
-    eng::RagdollPuppet* p = puppetMaster.Get();
+    eng::RagdollPuppet* p = puppet.Get();
     if (!p || p->Muscles().empty()) return;
     const eng::Muscle& first = p->Muscles()[0];
     eng::Rigidbody* body = first.body.Get();
@@ -111,7 +111,7 @@ void CustomFallBehaviour::OnBehaviourAfterFrame(float) {
 }
 
 void CustomFallBehaviour::OnResurrection() {
-    if (eng::RagdollPuppet* p = puppetMaster.Get())
+    if (eng::RagdollPuppet* p = puppet.Get())
         for (eng::Muscle& m : p->Muscles()) m.pinWeightMlp = 0;
 }
 

@@ -106,7 +106,7 @@ TEST_F(PuppetStates, BehaviourHooksComeInTheirMoments) {
 
     EXPECT_EQ(first->calls, (std::vector<std::string>{"initiate", "activate"}));
     EXPECT_EQ(second->calls, (std::vector<std::string>{"initiate"}));
-    EXPECT_EQ(first->puppetMaster.Get(), puppet);
+    EXPECT_EQ(first->puppet.Get(), puppet);
 
     tw.Step(3);  // 3 frames of 1/60 s: two or three physics steps
     EXPECT_EQ(first->afterFrames, 3);
@@ -142,7 +142,7 @@ TEST_F(PuppetStates, PuppetEventSwitchesBehaviourAndRunsItsCalls) {
     GameObject* extra = tw.Create("Fall", root);
     auto* fall = extra->AddComponent<RecordingBehaviour>();
     // Behaviours added after the puppet was built join when it looks again; here we hand it in.
-    fall->puppetMaster = puppet;
+    fall->puppet = puppet;
     const_cast<std::vector<PuppetBehaviour*>&>(puppet->Behaviours()).push_back(fall);
     int calls = 0;
     balance->onLoseBalance.switchToBehaviour = "RecordingBehaviour";
