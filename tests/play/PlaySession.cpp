@@ -28,6 +28,7 @@
 #include "game/core/GlobalFreezer.h"
 #include "game/core/input/GameControls.h"
 #include "game/player/UserControlThirdPerson.h"
+#include "game/GameModules.h"
 
 namespace play {
 
@@ -70,20 +71,7 @@ PlaySession::PlaySession(const SceneEdit& edit) {
     ClearStatics();
     _world = std::make_unique<testing_support::TestWorld>();
     eng::Engine& e = _world->engine();
-    // As the game installs them.
-    e.AddModule<eng::input::InputModule>();
-    e.AddModule<eng::PhysicsModule>();
-    e.AddModule<eng::NavigationModule>();
-    e.AddModule<eng::AnimationModule>();
-    e.AddModule<eng::IkModule>();
-    e.AddModule<eng::PuppetModule>();
-    e.AddModule<eng::ui::UiModule>();
-    e.AddModule<eng::RenderModule>();
-    e.AddModule<eng::CameraModule>();
-    e.AddModule<eng::AudioModule>(false);
-    e.AddModule<eng::TweenModule>();
-    e.AddModule<eng::PoolModule>();
-    e.AddModule<eng::FeedbackModule>();
+    InstallGameModules(e, false);  // as the game installs them
 
     std::string text;
     if (!eng::Paths::ReadFile(eng::Paths::AssetPath("scenes/GameScene.json"), text))

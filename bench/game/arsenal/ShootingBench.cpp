@@ -30,6 +30,7 @@
 #include "game/GameComponents.h"
 #include "game/core/damage/Health.h"
 #include "game/player/WeaponController.h"
+#include "game/GameModules.h"
 
 namespace {
 
@@ -59,19 +60,7 @@ Game MakeGame(const char* weaponTemplate) {
     g.engine = std::make_unique<eng::Engine>(o);
     eng::Engine& e = *g.engine;
     RegisterGameComponents();
-    e.AddModule<eng::input::InputModule>();
-    e.AddModule<eng::PhysicsModule>();
-    e.AddModule<eng::AnimationModule>();
-    e.AddModule<eng::IkModule>();
-    e.AddModule<eng::PuppetModule>();
-    eng::ui::RegisterUiComponents();
-    e.AddModule<eng::ui::UiModule>();
-    e.AddModule<eng::RenderModule>();
-    e.AddModule<eng::CameraModule>();
-    e.AddModule<eng::AudioModule>(false);
-    e.AddModule<eng::TweenModule>();
-    e.AddModule<eng::PoolModule>();
-    e.AddModule<eng::FeedbackModule>();
+    InstallGameModules(e, false);
     e.world().LoadSceneNow("GameScene");
     eng::GameObject* player = e.world().Find("Player");
     // Four rows of five crates stacked 3 m in front of the player, where its camera looks.

@@ -30,6 +30,7 @@
 #include "game/bots/BotLimiter.h"
 #include "game/bots/BotMovement.h"
 #include "game/bots/BotStates.h"
+#include "game/GameModules.h"
 
 namespace {
 
@@ -42,20 +43,7 @@ std::unique_ptr<eng::Engine> MakeGame(int bots) {
     if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
     auto e = std::make_unique<eng::Engine>(o);
     RegisterGameComponents();
-    e->AddModule<eng::input::InputModule>();
-    e->AddModule<eng::PhysicsModule>();
-    e->AddModule<eng::NavigationModule>();
-    e->AddModule<eng::AnimationModule>();
-    e->AddModule<eng::IkModule>();
-    e->AddModule<eng::PuppetModule>();
-    eng::ui::RegisterUiComponents();
-    e->AddModule<eng::ui::UiModule>();
-    e->AddModule<eng::RenderModule>();
-    e->AddModule<eng::CameraModule>();
-    e->AddModule<eng::AudioModule>(false);
-    e->AddModule<eng::TweenModule>();
-    e->AddModule<eng::PoolModule>();
-    e->AddModule<eng::FeedbackModule>();
+    InstallGameModules(*e, false);
     eng::Random::Seed(5);
     BotLimiter::Clear();
     BotLimiter::MaxBotsCount = bots;  // the limiter would otherwise retire all but 10

@@ -27,6 +27,7 @@
 #include "game/GameComponents.h"
 #include "game/player/CharacterThirdPerson.h"
 #include "game/player/CustomCharacterAnimation.h"
+#include "game/GameModules.h"
 
 namespace bench_player {
 
@@ -54,17 +55,7 @@ struct GameSceneRig {
         if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
         engine = std::make_unique<eng::Engine>(o);
         RegisterGameComponents();
-        engine->AddModule<eng::input::InputModule>();
-        engine->AddModule<eng::PhysicsModule>();
-        engine->AddModule<eng::NavigationModule>();
-        engine->AddModule<eng::AnimationModule>();
-        engine->AddModule<eng::IkModule>();
-        engine->AddModule<eng::PuppetModule>();
-        eng::ui::RegisterUiComponents();
-        engine->AddModule<eng::ui::UiModule>();
-        engine->AddModule<eng::RenderModule>();
-        engine->AddModule<eng::CameraModule>();
-        engine->AddModule<eng::AudioModule>(false);
+        InstallGameModules(*engine, false);
         eng::World& w = engine->world();
         w.LoadSceneNow("GameScene");
         for (int i = 0; i < props; ++i) {
