@@ -14,14 +14,6 @@ namespace eng::ui {
 
 namespace {
 
-void AppendPadded(std::string& out, uint64_t v, int width) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    int len = static_cast<int>(r.ptr - buf);
-    for (int i = len; i < width; ++i) out.push_back('0');
-    out.append(buf, static_cast<size_t>(len));
-}
-
 // ---- numbers ----
 
 // |value| rounded half away from zero at `decimals` places, as digit strings: the integer part
@@ -134,7 +126,7 @@ int ShortestDigits(T a, char* digits, int& exp10) {
 void AppendExponent(std::string& out, char e, int exp10, int minDigits) {
     out.push_back(e);
     out.push_back(exp10 < 0 ? '-' : '+');
-    AppendPadded(out, static_cast<uint64_t>(exp10 < 0 ? -exp10 : exp10), minDigits);
+    NumberFormat::AppendPadded(out, static_cast<uint64_t>(exp10 < 0 ? -exp10 : exp10), minDigits);
 }
 
 // The general form: fixed for exponents in [-4, maxDigits), else d.dddE+XX.
@@ -476,6 +468,14 @@ bool NumberFormat::Format(int64_t value, std::string_view format, std::string& o
     }
     if (!ok) out.clear();
     return ok;
+}
+
+void NumberFormat::AppendPadded(std::string& out, uint64_t v, int width) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    int len = static_cast<int>(r.ptr - buf);
+    for (int i = len; i < width; ++i) out.push_back('0');
+    out.append(buf, static_cast<size_t>(len));
 }
 
 }  // namespace eng::ui

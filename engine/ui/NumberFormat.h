@@ -16,6 +16,8 @@ public:
     // Shortest round trip of the float itself (not of its double widening): 0.1f shows as "0.1".
     static bool Format(float value, std::string_view format, std::string& out);
     static bool Format(int64_t value, std::string_view format, std::string& out);
+    // Appends the digits of `v`, zero-padded on the left to at least `width` of them.
+    static void AppendPadded(std::string& out, uint64_t v, int width);
 };
 
 }  // namespace eng::ui

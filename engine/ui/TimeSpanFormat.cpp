@@ -1,5 +1,7 @@
 #include "engine/ui/TimeSpanFormat.h"
 
+#include "engine/ui/NumberFormat.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -10,14 +12,6 @@ namespace {
 // ---- time spans ----
 
 constexpr int64_t kTicksPerSecond = 10'000'000;  // 100 ns ticks, the precision of "fffffff"
-
-void AppendPadded(std::string& out, uint64_t v, int width) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    int len = static_cast<int>(r.ptr - buf);
-    for (int i = len; i < width; ++i) out.push_back('0');
-    out.append(buf, static_cast<size_t>(len));
-}
 
 struct SpanParts {
     bool negative = false;
@@ -56,14 +50,14 @@ bool StandardSpan(const SpanParts& p, char kind, std::string& out) {
     if (p.negative) out.push_back('-');
     if (kind == 'c' || kind == 't' || kind == 'T') {
         if (p.days) {
-            AppendPadded(out, p.days, 1);
+            NumberFormat::AppendPadded(out, p.days, 1);
             out.push_back('.');
         }
-        AppendPadded(out, p.hours, 2);
+        NumberFormat::AppendPadded(out, p.hours, 2);
         out.push_back(':');
-        AppendPadded(out, p.minutes, 2);
+        NumberFormat::AppendPadded(out, p.minutes, 2);
         out.push_back(':');
-        AppendPadded(out, p.seconds, 2);
+        NumberFormat::AppendPadded(out, p.seconds, 2);
         if (p.ticks) {
             out.push_back('.');
             AppendFraction(out, p.ticks, 7, false);
@@ -73,14 +67,14 @@ bool StandardSpan(const SpanParts& p, char kind, std::string& out) {
     if (kind == 'g' || kind == 'G') {
         bool longForm = kind == 'G';
         if (p.days || longForm) {
-            AppendPadded(out, p.days, 1);
+            NumberFormat::AppendPadded(out, p.days, 1);
             out.push_back(':');
         }
-        AppendPadded(out, p.hours, longForm ? 2 : 1);
+        NumberFormat::AppendPadded(out, p.hours, longForm ? 2 : 1);
         out.push_back(':');
-        AppendPadded(out, p.minutes, 2);
+        NumberFormat::AppendPadded(out, p.minutes, 2);
         out.push_back(':');
-        AppendPadded(out, p.seconds, 2);
+        NumberFormat::AppendPadded(out, p.seconds, 2);
         if (longForm || p.ticks) {
             out.push_back('.');
             AppendFraction(out, p.ticks, 7, !longForm);
@@ -99,14 +93,14 @@ bool CustomSpan(const SpanParts& p, std::string_view f, std::string& out) {
         switch (c) {
             case 'd':
                 if (run > 8) return false;
-                AppendPadded(out, p.days, static_cast<int>(run));
+                NumberFormat::AppendPadded(out, p.days, static_cast<int>(run));
                 break;
             case 'h':
             case 'm':
             case 's': {
                 if (run > 2) return false;
                 uint64_t v = c == 'h' ? p.hours : (c == 'm' ? p.minutes : p.seconds);
-                AppendPadded(out, v, static_cast<int>(run));
+                NumberFormat::AppendPadded(out, v, static_cast<int>(run));
                 break;
             }
             case 'f':

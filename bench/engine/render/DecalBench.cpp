@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "bench/support/AllocCounter.h"
+#include "bench/support/FrameMeasure.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -66,15 +66,7 @@ void Measure(benchmark::State& state, Engine& engine, GameObject* tmpl, int perF
         engine.RunFrame(1.0f / 60.0f);
         after();
     };
-    for (int i = 0; i < 10; ++i) frame();
-    size_t before = bench_support::Allocations();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames) : 0.0;
+    bench_support::MeasureFrames(state, frame);
     int drawn = 0;
     for (Renderer* r : Renderer::All()) drawn += r->Kind() == RendererKind::Decal;
     if (DecalProjector::LiveCount(tmpl) != kCap || drawn != kCap)

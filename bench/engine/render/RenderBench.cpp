@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "bench/support/AllocCounter.h"
+#include "bench/support/FrameMeasure.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,18 +36,6 @@ EngineOptions Options(const char* name) {
     return o;
 }
 
-template <class F>
-void Measure(benchmark::State& state, F&& frame) {
-    for (int i = 0; i < 10; ++i) frame();
-    size_t before = bench_support::Allocations();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames) : 0.0;
-}
 
 void BM_Particles(benchmark::State& state) {
     Engine engine(Options("bench-particles"));
@@ -62,7 +50,7 @@ void BM_Particles(benchmark::State& state) {
         ps->gravityModifier = 0.5f;
         g->SetActive(true);
     }
-    Measure(state, [&] { engine.RunFrame(1.0f / 60.0f); });
+    bench_support::MeasureFrames(state, [&] { engine.RunFrame(1.0f / 60.0f); });
 }
 BENCHMARK(BM_Particles)->Unit(benchmark::kMicrosecond);
 
@@ -90,7 +78,7 @@ void BM_GlFrame(benchmark::State& state) {
             g->transform().SetPosition({static_cast<float>(i % 25) - 12.0f, 0.5f, static_cast<float>(i / 25)});
             g->AddComponent<MeshRenderer>()->mesh = i % 2 ? PrimitiveType::Box : PrimitiveType::Sphere;
         }
-        Measure(state, [&] {
+        bench_support::MeasureFrames(state, [&] {
             engine.RunFrame(1.0f / 60.0f);
             glFinish();
         });
@@ -140,7 +128,7 @@ void BM_UiSprites(benchmark::State& state) {
             img->fillMethod = ui::FillMethod::Radial360;
             img->SetFillAmount(0.6f);
         }
-        Measure(state, [&] {
+        bench_support::MeasureFrames(state, [&] {
             engine.RunFrame(1.0f / 60.0f);
             glFinish();
         });
