@@ -24,6 +24,7 @@
 #include "game/arsenal/LaserShootVFX.h"
 #include "game/arsenal/ThrowableCaster.h"
 #include "game/arsenal/TimeGun.h"
+#include "game/arsenal/ToolgunInteraction.h"
 #include "game/arsenal/TracerProjectile.h"
 #include "game/arsenal/WeaponAudio.h"
 #include "game/bosses/BossActivator.h"
@@ -173,6 +174,7 @@ void RegisterGameComponents() {
     eng::TypeOf<DecalCast>();
     eng::TypeOf<DecalPreProcessor>();
     eng::TypeOf<AbstractWeaponController>();
+    eng::TypeOf<ToolgunInteraction>();
     eng::TypeOf<WeaponController>();
     // Aim and weapon animation
     eng::TypeOf<WeaponAnimationSystem>();

@@ -1,0 +1,5 @@
+#include "game/arsenal/ToolgunInteraction.h"
+
+void ToolgunInteraction::Describe(eng::Schema<ToolgunInteraction>& s) {
+    s.Op("Interact", &ToolgunInteraction::Interact);
+}
