@@ -82,6 +82,8 @@
 #include "game/core/input/OnScreenTrackpad.h"
 #include "game/core/input/RaycastPanel.h"
 #include "game/core/input/RedirectTouch.h"
+#include "game/progression/Inventory.h"
+#include "game/building/BuildingCreator.h"
 #include "game/player/CharacterCenter.h"
 #include "game/player/CharacterPuppet.h"
 #include "game/player/CustomCharacterAnimation.h"
@@ -175,6 +177,10 @@ void RegisterGameComponents() {
     eng::TypeOf<DecalPreProcessor>();
     eng::TypeOf<AbstractWeaponController>();
     eng::TypeOf<ToolgunInteraction>();
+
+    // Progression and build mode
+    eng::TypeOf<Inventory>();
+    eng::TypeOf<BuildingCreator>();
     eng::TypeOf<WeaponController>();
     // Aim and weapon animation
     eng::TypeOf<WeaponAnimationSystem>();
