@@ -83,6 +83,7 @@
 #include "game/core/input/RaycastPanel.h"
 #include "game/core/input/RedirectTouch.h"
 #include "game/progression/Inventory.h"
+#include "game/building/BuildingController.h"
 #include "game/building/BuildingCreator.h"
 #include "game/player/CharacterCenter.h"
 #include "game/player/CharacterPuppet.h"
@@ -180,6 +181,7 @@ void RegisterGameComponents() {
 
     // Progression and build mode
     eng::TypeOf<Inventory>();
+    eng::TypeOf<BuildingController>();
     eng::TypeOf<BuildingCreator>();
     eng::TypeOf<WeaponController>();
     // Aim and weapon animation

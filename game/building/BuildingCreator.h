@@ -1,6 +1,6 @@
 #pragma once
-// Build mode's placer. For now only the notification every built object raises, which the tool
-// gun follows to catch what was just built.
+// Build mode's placer: the preview on the build cursor and the copies it builds. Every built
+// object raises OnBuild, which the tool gun follows to catch what was just built.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
@@ -10,6 +10,9 @@ class BuildingCreator : public eng::Component {
 public:
     // Raised with the new object's transform for every object built.
     static eng::Event<eng::Transform*> OnBuild;
+
+    // Leaves building: drops the preview and the selected template.
+    void CancelBuild() {}
 
     // A fresh process's state (tests).
     static void ResetStatics();

@@ -1,0 +1,6 @@
+#include "game/core/render/GetPrefabSprite.h"
+
+std::shared_ptr<eng::Sprite> GetPrefabSprite::GetSpriteFromPrefab(eng::GameObject* prefab) {
+    (void)prefab;
+    return nullptr;
+}
