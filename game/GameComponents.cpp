@@ -85,6 +85,30 @@
 #include "game/progression/Inventory.h"
 #include "game/building/BuildingController.h"
 #include "game/building/BuildingCreator.h"
+// Syringes and build mode
+#include "game/arsenal/CharacterSyringeApplier.h"
+#include "game/arsenal/DefaultDirectionalRocket.h"
+#include "game/arsenal/SelectSyringe.h"
+#include "game/arsenal/SelectSyringeOption.h"
+#include "game/arsenal/SyrangeUI.h"
+#include "game/arsenal/SyringeBoostInverseUI.h"
+#include "game/arsenal/SyringeBoostUI.h"
+#include "game/arsenal/SyringeGun.h"
+#include "game/arsenal/SyringeInfoUI.h"
+#include "game/arsenal/SyringeManager.h"
+#include "game/arsenal/SyringeProjectile.h"
+#include "game/bots/BotSyringeApplier.h"
+#include "game/building/BotAsBuilding.h"
+#include "game/building/BotsCountUI.h"
+#include "game/building/Building.h"
+#include "game/building/BuildingAimTarget.h"
+#include "game/building/BuildingBotsLimit.h"
+#include "game/building/BuildingDeleter.h"
+#include "game/building/BuildingPivot.h"
+#include "game/building/BuildingSystemCanvas.h"
+#include "game/building/BuildingsUICategories.h"
+#include "game/building/DeletableBuilding.h"
+#include "game/building/PropPanelUI.h"
 #include "game/player/CharacterCenter.h"
 #include "game/player/CharacterPuppet.h"
 #include "game/player/CustomCharacterAnimation.h"
@@ -224,4 +248,32 @@ void RegisterGameComponents() {
     eng::TypeOf<BotAggression>();
     eng::TypeOf<AttentionPoints>();
     eng::TypeOf<BossActivator>();
+
+    // Syringes
+    eng::TypeOf<SyringeManager>();
+    eng::TypeOf<CharacterSyringeApplier>();
+    eng::TypeOf<BotSyringeApplier>();
+    eng::TypeOf<DefaultDirectionalRocket>();
+    eng::TypeOf<SyringeProjectile>();
+    eng::TypeOf<SyringeGun>();
+    eng::TypeOf<SelectSyringe>();
+    eng::TypeOf<SyringeBoostUI>();
+    eng::TypeOf<SyringeBoostInverseUI>();
+    eng::TypeOf<SelectSyringeOption>();
+    eng::TypeOf<SyringeInfoUI>();
+    eng::TypeOf<SyrangeUI>();
+    // Build mode
+    eng::TypeOf<BuildableObject>();
+    eng::TypeOf<Building>();
+    eng::TypeOf<BotAsBuilding>();
+    eng::TypeOf<BuildingAimTarget>();
+    eng::TypeOf<BuildingPivot>();
+    eng::TypeOf<BuildingDeleter>();
+    eng::TypeOf<DeletableBuilding>();
+    eng::TypeOf<BuildingBotsLimit>();
+    eng::TypeOf<BuildingSystemCanvas>();
+    eng::TypeOf<PropPanelUI>();
+    eng::TypeOf<BuildingsUICategories>();
+    eng::TypeOf<BuildingsUICategoriesButton>();
+    eng::TypeOf<BotsCountUI>();
 }

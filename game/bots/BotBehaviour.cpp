@@ -72,6 +72,8 @@ void BotBehaviour::OnEnable() {
         // The ragdoll announces its limbs once; a bot enabled again afterwards must not miss them.
         if (r->IsInitialized()) InitRagdollParts();
     }
+    // Enabled again after a disable: counted again, so the live count stays paired.
+    if (Started()) RaiseCreated();
 }
 
 void BotBehaviour::InitRagdollParts() { SubscribeLimbs(true); }
@@ -100,11 +102,21 @@ void BotBehaviour::OnDisable() {
     BossActivator::OnBossDeath.Remove(this, &BotBehaviour::SetNeutral);
     if (BotRagdoll* r = _ragdoll.Get()) r->OnInitialized.Remove(this, &BotBehaviour::InitRagdollParts);
     SubscribeLimbs(false);
-    OnDestroyed.Raise();
+    // Only a bot that was counted is uncounted: one destroyed before it started never was.
+    if (_counted) {
+        _counted = false;
+        OnDestroyed.Raise();
+    }
+}
+
+void BotBehaviour::RaiseCreated() {
+    if (_counted) return;
+    _counted = true;
+    OnCreated.Raise();
 }
 
 void BotBehaviour::OnStart() {
-    OnCreated.Raise();
+    RaiseCreated();
     if (UserControlThirdPerson* player = UserControlThirdPerson::Player.Get()) {
         // The player's root stays put while its body walks; the body is what a bot can see.
         CharacterPuppet* body = player->GetComponentInChildren<CharacterPuppet>();

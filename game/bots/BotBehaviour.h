@@ -82,6 +82,7 @@ private:
     void Turn(eng::Vector3 toward);
     void SetPose(float movement, float speed);
     void SubscribeLimbs(bool on);
+    void RaiseCreated();
 
     // Settings
     eng::Ref<BotHitRigidbody> _hitRigidbody;
@@ -107,5 +108,6 @@ private:
     bool _neutralOnPlayerDeath = false;
     bool _retiring = false;
     bool _retired = false;
+    bool _counted = false;  // OnCreated raised and not yet answered by OnDestroyed
     static inline eng::Ref<class BossActivator> _bossActivator;
 };

@@ -1,10 +1,12 @@
 #include "game/bots/BotRagdoll.h"
 
 #include "game/bots/BotBehaviour.h"
+#include "game/bots/BotSyringeApplier.h"
 #include "game/bots/RagdollPart.h"
 
 void BotRagdoll::Describe(eng::Schema<BotRagdoll>& s) {
     s.Field("_fullbodyIK", &BotRagdoll::_fullbodyIK, "full-body IK solver, off while limp")
+        .Field("SyringeApplier", &BotRagdoll::SyringeApplier, "syringe effects on this bot (default: the one beside it)")
         .Op("StartRagdoll", &BotRagdoll::StartRagdoll)
         .Op("DisableRagdoll", &BotRagdoll::DisableRagdoll)
         .Op("KillRagdoll", &BotRagdoll::KillRagdoll)
@@ -14,6 +16,7 @@ void BotRagdoll::Describe(eng::Schema<BotRagdoll>& s) {
 
 void BotRagdoll::OnCreate() {
     BotBehaviour = GetComponent<::BotBehaviour>();
+    if (!SyringeApplier) SyringeApplier = GetComponent<BotSyringeApplier>();
     std::vector<RagdollPart*> parts;
     GetComponentsInChildren(parts, true);
     _ragdollParts.assign(parts.begin(), parts.end());

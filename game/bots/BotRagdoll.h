@@ -10,6 +10,7 @@
 #include "engine/ik/FullBodySolver.h"
 
 class BotBehaviour;
+class BotSyringeApplier;
 class RagdollPart;
 
 class BotRagdoll : public eng::Component {
@@ -27,6 +28,7 @@ public:
     void TurnOffIK();
 
     eng::Ref<::BotBehaviour> BotBehaviour;  // the humanoid brain beside it; none on a shock bot
+    eng::Ref<BotSyringeApplier> SyringeApplier;  // the one beside it when not set
     eng::Event<> OnInitialized;
     eng::Event<bool> OnGrabbed;
 

@@ -1,9 +1,13 @@
 #pragma once
 // Build mode's hub: other systems reach build mode only through Instance, which is set while the
-// hub is enabled.
+// hub is enabled (none while it is disabled: readers must ask again rather than keep an old
+// answer).
 #include "engine/core/Component.h"
 
 class BuildingCreator;
+class BuildingBotsLimit;
+class BuildingDeleter;
+class BuildingPivot;
 
 class BuildingController : public eng::Component {
     ENG_COMPONENT(BuildingController, eng::Component)
@@ -12,7 +16,14 @@ public:
 
     static eng::Ref<BuildingController> Instance;
 
+    eng::Ref<BuildingBotsLimit> BotsLimit;
     eng::Ref<::BuildingCreator> BuildingCreator;
+    eng::Ref<::BuildingDeleter> BuildingDeleter;
+    eng::Ref<::BuildingPivot> BuildingPivot;
+
+    // The parts through Instance, or none while no hub is enabled.
+    static ::BuildingCreator* CreatorS();
+    static BuildingBotsLimit* BotsLimitS();
 
     // A fresh process's state (tests).
     static void ResetStatics() { Instance = nullptr; }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "game/arsenal/CharacterSyringeApplier.h"
 #include "game/core/audio/AudioPlayer.h"
 #include "game/player/WeaponAnimationSystem.h"
 
@@ -110,4 +111,10 @@ void WeaponController::HitPressed(const eng::input::CallbackContext& context) {
 
 void WeaponController::AimToggled(bool) {
     if (AbstractWeapon* w = Weapon.Get()) w->HitIterrupt();
+}
+
+float WeaponController::DamageMultiplier() {
+    SyringeManager* m = SyringeManager::Instance.Get();
+    CharacterSyringeApplier* a = m ? m->CharacterApplier.Get() : nullptr;
+    return a ? a->DamageMultiplier : 1.0f;
 }

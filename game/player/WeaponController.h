@@ -28,7 +28,7 @@ public:
     eng::Event<> OnWeaponClear;
 
     // The player's damage multiplier from syringe boosts; 1 without a boost.
-    static float DamageMultiplier() { return 1.0f; }
+    static float DamageMultiplier();
 
     void CreateAndChangeWeapon(eng::GameObject* weaponTemplate, bool isAkimbo);
     void ChangeWeapon(AbstractWeapon* weapon, AbstractWeapon* weapon2);

@@ -79,7 +79,20 @@ void StripUnknownComponents(Json& objects) {
             Json kept = Json::array();
             for (Json& c : o["components"]) {
                 const TypeInfo* t = TypeRegistry::Find(c.value("type", ""));
-                if (t && t->isComponent) kept.push_back(c);
+                if (!t || !t->isComponent) continue;
+                // Event lists of kept components (a button's clicks) may call game components.
+                for (auto& [key, value] : c.items()) {
+                    if (!value.is_array()) continue;
+                    Json calls = Json::array();
+                    for (Json& e : value) {
+                        const bool gameCall = e.is_object() && e.contains("op") && e.contains("target") &&
+                                              e["target"].is_object() && e["target"].contains("component") &&
+                                              !TypeRegistry::Find(e["target"].value("component", ""));
+                        if (!gameCall) calls.push_back(e);
+                    }
+                    value = calls;
+                }
+                kept.push_back(c);
             }
             o["components"] = kept;
         }

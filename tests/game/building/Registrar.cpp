@@ -1,0 +1,10 @@
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiModule.h"
+#include "game/GameComponents.h"
+#include "tests/support/TestWorld.h"
+
+static bool registered = (testing_support::AddRegistrar(&RegisterGameComponents),
+                          testing_support::AddRegistrar(&eng::RegisterRenderComponents),
+                          testing_support::AddRegistrar(&eng::RegisterPhysicsComponents),
+                          testing_support::AddRegistrar(&eng::ui::RegisterUiComponents), true);
