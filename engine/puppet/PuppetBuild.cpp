@@ -118,6 +118,7 @@ void RagdollPuppet::BuildFromRig(Transform& root) {
             m.joint = j;
         }
     }
+    _appliedScale = root.LossyScale();
     SampleTargets(0, false);
     _container->SetActive(true);
     _bodiesActive = true;

@@ -1,6 +1,7 @@
 #include "engine/puppet/RagdollPuppet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Joints.h"
@@ -270,6 +271,7 @@ void RagdollPuppet::SetBodiesActive(bool active) {
 
 void RagdollPuppet::PhysicsStep(float dt) {
     if (!_initiated) return;
+    FollowTargetScale();
     if (PuppetBehaviour* b = _activeBehaviour) {
         if (b->forceActive && _mode != PuppetMode::Active) SetMode(PuppetMode::Active);
         b->OnBehaviourPhysicsStep(dt);
@@ -281,6 +283,29 @@ void RagdollPuppet::PhysicsStep(float dt) {
         _frozenStiff = true;
     }
     DriveMuscles(dt);
+}
+
+void RagdollPuppet::FollowTargetScale() {
+    Transform* root = targetRoot.Get();
+    if (!root || _muscles.empty()) return;
+    const Vector3 s = root->LossyScale();
+    if (s == _appliedScale) return;
+    Vector3 change;
+    for (int k = 0; k < 3; ++k) change[k] = std::fabs(_appliedScale[k]) > 1e-8f ? s[k] / _appliedScale[k] : 1.0f;
+    _appliedScale = s;
+    // The pose now, rescaled about the hips in the rig's frame: a limp body stays limp and whole.
+    Rigidbody* hips = _muscles[0].body.Get();
+    const Vector3 pivot = hips ? hips->transform().Position() : root->Position();
+    const Quaternion frame = root->Rotation();
+    const Quaternion toLocal = Inverse(frame);
+    for (Muscle& m : _muscles) {
+        Rigidbody* b = m.body.Get();
+        if (!b) continue;
+        Transform& t = b->transform();
+        const Vector3 local = (toLocal * (t.Position() - pivot)) * change;
+        t.SetPosition(pivot + frame * local);
+        t.SetLocalScale(t.LocalScale() * change);
+    }
 }
 
 void RagdollPuppet::DriveMuscles(float dt) {

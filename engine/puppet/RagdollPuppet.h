@@ -4,7 +4,9 @@
 // strongly it follows. After the animation step it writes the physical pose onto the rig and
 // raises OnPoseWritten, on which the game's IK runs.
 // Limits: the bodies are built once, from the rig's pose at creation, under a child "Muscles";
-// the puppet's own object should not move (bodies live in world space).
+// the puppet's own object should not move (bodies live in world space). When the rig is rescaled
+// (a size change of the character) the bodies follow: each grows or shrinks with it and the pose
+// is rescaled about the hips, so the joints' anchors and the bodies agree at once.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -151,6 +153,7 @@ private:
     void MatchBodiesToTargets();
     void SetBodiesKinematic(bool kinematic);
     void SetBodiesActive(bool active);
+    void FollowTargetScale();
 
     std::vector<Muscle> _muscles;
     std::vector<PuppetBehaviour*> _behaviours;
@@ -164,6 +167,7 @@ private:
     bool _frozenStiff = false;
     bool _bodiesActive = true;
     bool _wrote = false;
+    Vector3 _appliedScale{1, 1, 1};  // the rig's scale the bodies are sized for
 };
 
 }  // namespace eng

@@ -68,8 +68,10 @@ void SyringeProjectile::OnPhysicsStep() {
     const float step = eng::Magnitude(v) * eng::Time::FixedDeltaTime();
     if (step <= 0) return;
     eng::RaycastHit hit;
-    if (eng::Physics::Raycast(transform().Position(), v / eng::Magnitude(v), hit, step,
-                              eng::Physics::DefaultRaycastLayers, eng::QueryTriggerInteraction::Ignore))
+    // Only what the dart could touch: a bot's hit capsule is for the player's body, not for darts.
+    const int mask = eng::Physics::CollisionMaskOf(gameObject().Layer()) & eng::Physics::DefaultRaycastLayers;
+    if (eng::Physics::Raycast(transform().Position(), v / eng::Magnitude(v), hit, step, mask,
+                              eng::QueryTriggerInteraction::Ignore))
         TryStick(hit.collider, &hit.point);
 }
 

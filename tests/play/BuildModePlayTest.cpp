@@ -1,0 +1,120 @@
+// Build mode in the game scene, played as a person would: pick the bot in the build panel, turn
+// the grid on, press F to build where the aim point snaps, see the bot counter count it, press E
+// with the aim on it to delete it; a crate built while the world is frozen hangs until the
+// unfreeze.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/arsenal/AbstractWeapon.h"
+#include "game/building/BuildingAimTarget.h"
+#include "game/building/BuildingBotsLimit.h"
+#include "game/building/BuildingController.h"
+#include "game/building/BuildingCreator.h"
+#include "game/building/BuildingPivot.h"
+#include "game/core/GlobalFreezer.h"
+#include "game/player/WeaponController.h"
+#include "tests/play/PlaySession.h"
+
+using eng::Vector3;
+using eng::input::Key;
+
+namespace {
+
+struct Build {
+    Build() {
+        s.Frames(10);
+        creator = BuildingController::CreatorS();
+        pivot = BuildingController::Instance->BuildingPivot.Get();
+        limit = BuildingController::BotsLimitS();
+        aim = &s.world().world().FindObjectOfType<BuildingAimTarget>()->transform();
+        count = s.world().FindInScene("BotsCount")->GetComponent<eng::ui::Text>();
+    }
+    ~Build() { GlobalFreezer::IsFreezed = false; }
+    void Click(const char* button) { s.world().FindInScene(button)->GetComponent<eng::ui::Button>()->Press(); }
+    int Shown() const { return std::atoi(count->text.c_str()); }
+
+    play::PlaySession s;
+    BuildingCreator* creator = nullptr;
+    BuildingPivot* pivot = nullptr;
+    BuildingBotsLimit* limit = nullptr;
+    eng::Transform* aim = nullptr;
+    eng::ui::Text* count = nullptr;
+};
+
+Vector3 Snapped(Vector3 p) { return {std::nearbyint(p.x), std::nearbyint(p.y), std::nearbyint(p.z)}; }
+
+TEST(PlayBuildMode, ABotBuiltOnTheGridIsCountedAndEDeletesIt) {
+    Build b;
+    const int bots = b.limit->CurrentBotsCount;
+    EXPECT_EQ(b.count->text, std::to_string(bots) + " / 9");
+    b.Click("BotButton");
+    ASSERT_TRUE(b.creator->Preview());
+    auto* slot = b.s.world().FindInScene("Player")->GetComponent<WeaponController>();
+    ASSERT_TRUE(slot->Weapon);
+    EXPECT_EQ(slot->Weapon->InventoryName, "ToolGun");  // building hands over the tool gun
+    b.s.Frames(2);
+    EXPECT_EQ(b.limit->CurrentBotsCount, bots + 1);  // the ghost bot counts while it exists
+    b.Click("GridButton");
+    EXPECT_TRUE(b.pivot->GridEnabled());
+    b.s.Frames(40);
+    const Vector3 target = Snapped(b.aim->Position());
+    EXPECT_LT(eng::Distance(b.pivot->transform().Position(), target), 0.01f);
+    int built = 0;
+    BuildingCreator::OnBuild.Add(&built, [&](eng::Transform*) { ++built; });
+    b.s.Tap(Key::F);
+    BuildingCreator::OnBuild.Remove(&built);
+    ASSERT_EQ(built, 1);
+    eng::GameObject* bot = b.creator->LastBuilt();
+    ASSERT_TRUE(bot);
+    EXPECT_LT(eng::Distance(Vector3{bot->transform().Position().x, 0, bot->transform().Position().z},
+                            Vector3{target.x, 0, target.z}),
+              0.3f);
+    b.s.Frames(5);
+    EXPECT_EQ(b.limit->CurrentBotsCount, bots + 2);
+    EXPECT_EQ(b.Shown(), bots + 2);
+    // Look up a little until the aim point sits on the new bot.
+    bool onBot = false;
+    for (int i = 0; i < 10 && !onBot; ++i) {
+        b.s.DragCamera({0, 3}, 4);
+        b.s.Frames(5);
+        onBot = b.aim->Position().y > 0.2f;
+    }
+    ASSERT_TRUE(onBot) << "the view never came onto the bot";
+    b.s.Tap(Key::E);
+    b.s.Frames(2);
+    EXPECT_FALSE(b.creator->LastBuilt()) << "E left the bot under the aim point";
+    EXPECT_EQ(b.limit->CurrentBotsCount, bots + 1);
+    b.creator->CancelBuild();
+    b.s.Frames(2);
+    EXPECT_EQ(b.limit->CurrentBotsCount, bots);
+    EXPECT_EQ(b.Shown(), bots);
+}
+
+TEST(PlayBuildMode, ACrateBuiltDuringAFreezeHangsUntilTheUnfreeze) {
+    Build b;
+    b.Click("CrateButton");
+    b.s.Frames(30);
+    GlobalFreezer::Instance->FreezeShortcut();
+    b.s.Frames(5);
+    ASSERT_TRUE(GlobalFreezer::IsFreezed);
+    b.s.Tap(Key::F);
+    eng::GameObject* crate = b.creator->LastBuilt();
+    ASSERT_TRUE(crate);
+    auto* body = crate->GetComponent<eng::Rigidbody>();
+    const Vector3 at = body->Position();
+    b.s.Seconds(1);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_LT(eng::Distance(body->Position(), at), 1e-4f);
+    GlobalFreezer::Instance->Unfreeze();
+    b.s.Frames(2);
+    EXPECT_FALSE(body->IsKinematic());
+    b.s.Seconds(1);
+    EXPECT_GT(eng::Distance(body->Position(), at), 0.05f) << "the crate stayed where it hung";
+}
+
+}  // namespace
