@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -196,6 +202,32 @@ TEST(PlaySyringes, DartsFromTheSyringeGunStickInABotAndRaiseItsHealth) {
     darts.clear();
     s.world().world().FindObjectsOfType(darts);
     for (auto* d : darts) EXPECT_FALSE(d->IsStuck());
+}
+
+// The real game: accept the first-play popup, click the ad button (its reward id names the health
+// kind); the saved stock holds 5 doses afterwards.
+TEST(PlaySyringes, ARewardedAdAddsFiveSavedDoses) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("play-syringe-ad-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "input.json") << R"([
+        {"t": 3.6, "mouse": [640, 235]}, {"t": 3.7, "mouseButton": "left", "down": true},
+        {"t": 3.8, "mouseButton": "left", "down": false},
+        {"t": 5.0, "mouse": [1130, 660]}, {"t": 5.1, "mouseButton": "left", "down": true},
+        {"t": 5.2, "mouseButton": "left", "down": false}])";
+    const std::string cmd = std::string("\"") + GAME_BINARY + "\" --headless --seconds 12 --input-script \"" +
+                            (dir / "input.json").string() + "\" --data-dir \"" + (dir / "data").string() + "\" > \"" +
+                            (dir / "out.txt").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game failed; its output is in " << (dir / "out.txt");
+    std::ifstream in(dir / "data" / "prefs.json");
+    const eng::Json prefs = eng::Json::parse(in);
+    ASSERT_TRUE(prefs.contains("HealthBoost")) << prefs.dump();
+    EXPECT_EQ(prefs["HealthBoost"]["int"].get<int>(), 5);
+    std::ifstream o(dir / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("AddRewardedSyringe HealthBoost"), std::string::npos);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
