@@ -4,10 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/pool/PoolModule.h"
 #include "game/ads/OnRewardedStatic.h"
 #include "game/arsenal/CharacterSyringeApplier.h"
 #include "game/arsenal/SyringeManager.h"
 #include "game/arsenal/SyringeProcessor.h"
+#include "game/arsenal/SyringeProjectile.h"
+#include "game/bots/BotRagdoll.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotSyringeApplier.h"
 #include "game/core/damage/Health.h"
@@ -247,6 +253,96 @@ TEST_F(BotSyringes, DamageAndSizeOnABotComeBackWhenTheEffectEnds) {
     tw.StepSeconds(1800, 0.5f);
     EXPECT_EQ(bot->transform().LocalScale(), eng::Vec3One);
     EXPECT_EQ(bot->ProcessorCount(), 0u);
+}
+
+// ---- darts ----
+
+using eng::Vector3;
+
+class Darts : public Syringes {
+protected:
+    Darts() {
+        tw.engine().AddModule<eng::PhysicsModule>();
+        tw.engine().AddModule<eng::PoolModule>();
+    }
+    eng::GameObject* dartTemplate = nullptr;
+    eng::Collider* limb = nullptr;
+    BotSyringeApplier* bot = nullptr;
+    Health* botHealth = nullptr;
+
+    void SetUp() override {
+        Make();
+        tw.LoadSceneText(R"({"objects":[{"id":"bot","name":"Bot","position":[0,0,5],"components":[
+            {"type":"Health","HP":100},{"type":"BotRagdoll"},
+            {"type":"BotSyringeApplier","_health":{"ref":"bot","component":"Health"}}],
+            "children":[{"id":"limb","name":"Limb","position":[0,1,0],"components":[
+              {"type":"Rigidbody","isKinematic":true,"useGravity":false},{"type":"BoxCollider"},
+              {"type":"BotRagdollPart","_rigidbody":{"ref":"limb","component":"Rigidbody"},
+               "_collider":{"ref":"limb","component":"BoxCollider"}}]}]}]})",
+                         "dartbot.json");
+        dartTemplate = tw.world().LoadTemplate("templates/SyringeDart.json");
+        limb = tw.FindInScene("Limb")->GetComponent<eng::Collider>();
+        bot = tw.FindInScene("Bot")->GetComponent<BotSyringeApplier>();
+        botHealth = tw.FindInScene("Bot")->GetComponent<Health>();
+        tw.Step(2);  // the ragdoll takes up its limbs
+    }
+    // A dart launched from beside the limb, then struck into it.
+    SyringeProjectile* Strike(Vector3 from) {
+        auto* d = eng::ObjectPool::Take(dartTemplate, from, eng::QuatIdentity())->GetComponent<SyringeProjectile>();
+        d->SetType(T::HealthBoost);
+        d->Launch({0, 0, 1}, 0.01f);
+        eng::Collision c;
+        c.collider = limb;
+        c.gameObject = &limb->gameObject();
+        d->OnCollisionEnter(c);
+        return d;
+    }
+    int FreeDarts() const { return eng::ObjectPool::FreeCount(dartTemplate); }
+};
+TEST_F(Darts, ADartThatHitsNothingGoesBackToThePoolTwoSecondsAfterItsLaunch) {
+    auto* d = eng::ObjectPool::Take(dartTemplate, {0, 10, -20}, eng::QuatIdentity())->GetComponent<SyringeProjectile>();
+    d->Launch({0, 0, -1}, 5);
+    tw.StepSeconds(1.9f);
+    EXPECT_TRUE(d->gameObject().ActiveSelf());
+    tw.StepSeconds(0.2f);
+    EXPECT_FALSE(d->gameObject().ActiveSelf());
+    EXPECT_EQ(FreeDarts(), 1);
+}
+
+TEST_F(Darts, EveryDartOfAKindRidesItsLimbUntilTheEffectEndsAndThenFallsAndGoesBack) {
+    SyringeProjectile* first = Strike({0.2f, 1, 4.4f});
+    SyringeProjectile* second = Strike({-0.2f, 1, 4.4f});
+    EXPECT_TRUE(first->IsStuck());
+    EXPECT_TRUE(second->IsStuck());
+    EXPECT_EQ(botHealth->TotalHP, 150);
+    ASSERT_EQ(bot->GetProcessor(T::HealthBoost)->ConnectedCount(), 2u);
+    // They ride the limb as it moves.
+    tw.FindInScene("Bot")->transform().SetPosition({3, 0, 5});
+    tw.StepSeconds(3);  // past the flight's 2 s: stuck darts stay
+    EXPECT_NEAR(first->transform().Position().x, 3.2f, 1e-3f);
+    EXPECT_EQ(FreeDarts(), 0);
+    bot->GetProcessor(T::HealthBoost)->Exit();
+    EXPECT_FALSE(first->IsStuck());
+    EXPECT_FALSE(second->IsStuck());
+    tw.StepSeconds(2.1f);
+    EXPECT_EQ(FreeDarts(), 2);
+}
+
+TEST_F(Darts, DartsInABotThatIsDestroyedFallOffAndGoBackToThePool) {
+    SyringeProjectile* first = Strike({0.2f, 1, 4.4f});
+    SyringeProjectile* second = Strike({-0.2f, 1, 4.4f});
+    eng::Ref<SyringeProjectile> a = first, b = second;
+    tw.world().Destroy(tw.FindInScene("Bot"));
+    tw.Step();
+    ASSERT_TRUE(a) << "the dart went with the bot";
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(a->IsStuck());
+    tw.StepSeconds(2.1f);
+    EXPECT_EQ(FreeDarts(), 2);
+    // Taken again, a dart flies afresh and sticks again.
+    auto* again = eng::ObjectPool::Take(dartTemplate, {0, 0, 0}, eng::QuatIdentity())->GetComponent<SyringeProjectile>();
+    again->Launch({0, 0, 1}, 1);
+    EXPECT_FALSE(again->IsUsed());
 }
 
 }  // namespace
