@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/arsenal/AbstractWeapon.h"
@@ -115,6 +121,46 @@ TEST(PlayBuildMode, ACrateBuiltDuringAFreezeHangsUntilTheUnfreeze) {
     EXPECT_FALSE(body->IsKinematic());
     b.s.Seconds(1);
     EXPECT_GT(eng::Distance(body->Position(), at), 0.05f) << "the crate stayed where it hung";
+}
+
+// The real game, drawn: accept the first-play popup, pick the bot in the build panel, turn the grid
+// on; the picture shows the translucent ghost straight ahead of the player, above its head.
+TEST(PlayBuildMode, TheScreenshotShowsTheGhostOnTheGrid) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("play-build-shot-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "input.json") << R"([
+        {"t": 3.6, "mouse": [640, 235]}, {"t": 3.7, "mouseButton": "left", "down": true},
+        {"t": 3.8, "mouseButton": "left", "down": false},
+        {"t": 4.2, "mouse": [205, 580]}, {"t": 4.3, "mouseButton": "left", "down": true},
+        {"t": 4.4, "mouseButton": "left", "down": false},
+        {"t": 4.8, "mouse": [1220, 450]}, {"t": 4.9, "mouseButton": "left", "down": true},
+        {"t": 5.0, "mouseButton": "left", "down": false}])";
+    const fs::path shot = dir / "ghost.png";
+    const std::string cmd = std::string("\"") + GAME_BINARY + "\" --headless --seconds 6 --input-script \"" +
+                            (dir / "input.json").string() + "\" --data-dir \"" + (dir / "data").string() +
+                            "\" --screenshot \"" + shot.string() + "\" > \"" + (dir / "out.txt").string() + "\" 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the game failed; its output is in " << (dir / "out.txt");
+    eng::png::Image img;
+    std::string err;
+    ASSERT_TRUE(eng::png::Read(shot.string(), img, err)) << err;
+    ASSERT_EQ(img.width, 1280);
+    // Above the player's head, below the horizon: the ground is green; the ghost is cyan.
+    auto cyan = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + static_cast<size_t>(x)) * 4];
+                n += p[2] > p[0] + 30 && p[1] > p[0] + 30;
+            }
+        return n;
+    };
+    EXPECT_GT(cyan(615, 665, 300, 345), 200) << "no ghost ahead of the player; see " << shot;
+    // The grid button's mark is lit: green over the button's grey.
+    const uint8_t* g = &img.rgba[(static_cast<size_t>(720 - 450) * img.width + 1180) * 4];
+    EXPECT_GT(g[1], g[0] + 20) << "the grid mark is not lit";
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(dir, ec);
 }
 
 }  // namespace
