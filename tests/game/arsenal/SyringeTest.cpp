@@ -11,6 +11,8 @@
 #include "game/ads/OnRewardedStatic.h"
 #include "game/arsenal/CharacterSyringeApplier.h"
 #include "game/arsenal/SyringeManager.h"
+#include "game/arsenal/SelectSyringe.h"
+#include "game/arsenal/SyringeGun.h"
 #include "game/arsenal/SyringeProcessor.h"
 #include "game/arsenal/SyringeProjectile.h"
 #include "game/bots/BotRagdoll.h"
@@ -343,6 +345,49 @@ TEST_F(Darts, DartsInABotThatIsDestroyedFallOffAndGoBackToThePool) {
     auto* again = eng::ObjectPool::Take(dartTemplate, {0, 0, 0}, eng::QuatIdentity())->GetComponent<SyringeProjectile>();
     again->Launch({0, 0, 1}, 1);
     EXPECT_FALSE(again->IsUsed());
+}
+
+TEST_F(Darts, TheGunFiresOncePerShotDelayAndNotWithoutEnoughStock) {
+    manager->AddSyringe(T::DamageBoost, 5);
+    manager->SelectSyringe(T::DamageBoost);
+    manager->ChangeSyringeLevel(T::DamageBoost);  // level 2: two doses a shot
+    eng::GameObject* o = tw.Create("Gun");
+    o->transform().SetPosition({0, 1, -10});
+    auto* gun = o->AddComponent<SyringeGun>();
+    gun->_projectile = dartTemplate->GetComponent<SyringeProjectile>();
+    gun->_shotDelay = 0.5f;
+    auto active = [&] {
+        std::vector<SyringeProjectile*> all;
+        tw.world().FindObjectsOfType(all);
+        return static_cast<int>(all.size());
+    };
+    tw.Step();
+    gun->HitStart();
+    for (int i = 0; i < 20; ++i) {  // held for 20 frames: a third of a second
+        tw.Step();
+        gun->HitHold();
+    }
+    EXPECT_EQ(active(), 1);
+    EXPECT_EQ(manager->GetSyringeCount(T::DamageBoost), 3);
+    tw.StepSeconds(0.3f);
+    gun->HitHold();
+    EXPECT_EQ(active(), 2);
+    EXPECT_EQ(manager->GetSyringeCount(T::DamageBoost), 1);
+    tw.StepSeconds(0.6f);
+    gun->HitHold();  // one dose left, the level costs two: no shot, nothing charged
+    EXPECT_EQ(manager->GetSyringeCount(T::DamageBoost), 1);
+    EXPECT_LE(active(), 2);
+}
+
+TEST(SyringeCards, TheCardsNameLineShowsTheStrength) {
+    struct Case {
+        T type;
+        int level;
+        const char* text;
+    } cases[] = {{T::HealthBoost, 1, "Health: x2"},   {T::DamageBoost, 3, "Damage: x4"},
+                 {T::JumpBoost, 2, "Jump: x3"},       {T::Increasing, 1, "Increasing: x2"},
+                 {T::Increasing, -1, "Decreasing: x2"}};
+    for (const Case& c : cases) EXPECT_EQ(SelectSyringe::NameText(c.type, c.level), c.text);
 }
 
 }  // namespace
