@@ -90,10 +90,12 @@ void BotSyringeApplier::ReturnDefaultValue(SyringeType type, float value) {
 void BotSyringeApplier::DeleteProcessor(SyringeType type) { _processors.erase(type); }
 
 void BotSyringeApplier::OnFrame() {
-    std::vector<SyringeProcessor*> running;
-    running.reserve(_processors.size());
-    for (auto& [type, p] : _processors) running.push_back(p.get());
-    for (SyringeProcessor* p : running) p->Process();
+    if (_processors.empty()) return;
+    // A copy, kept between frames so a steady frame allocates nothing.
+    _frameCopy.clear();
+    for (auto& [type, p] : _processors) _frameCopy.push_back(p);
+    for (auto& p : _frameCopy) p->Process();
+    _frameCopy.clear();
 }
 
 void BotSyringeApplier::OnDestroy() {

@@ -5,6 +5,7 @@
 // go when it ends, and when the bot goes away, so the pool gets them back.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "game/arsenal/SyringeManager.h"
@@ -40,4 +41,5 @@ private:
     int Level(SyringeType type) const;
 
     std::map<SyringeType, std::shared_ptr<SyringeProcessor>> _processors;
+    std::vector<std::shared_ptr<SyringeProcessor>> _frameCopy;
 };
