@@ -76,13 +76,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RaiseCreated();
     eng::Task Freeze();
     eng::Routine Retire(float delay);
     void StartRetirement(float delay);
     void Turn(eng::Vector3 toward);
     void SetPose(float movement, float speed);
     void SubscribeLimbs(bool on);
-    void RaiseCreated();
 
     // Settings
     eng::Ref<BotHitRigidbody> _hitRigidbody;
