@@ -65,9 +65,6 @@ public:
     void Unfreeze();
 
     eng::Transform* LookTarget() const { return _lookTarget.Get(); }
-    // How far the head turns toward what the bot watches, and the gun arm toward its target (0..1).
-    float LookWeight() const { return _lookWeight; }
-    float AimWeight() const { return _aimWeight; }
     eng::Transform* RootBone() const { return _rootBone.Get(); }
     bool RagdolledInFreeze() const { return _isRagdolledInFreeze; }
     bool Retired() const { return _retired; }
