@@ -140,8 +140,6 @@ PhysicsWorld::PhysicsWorld() {
     _config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(pools));
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    // Moved leaves are paired in one pass over the trees per step, not one query per moved leaf.
-    _broadphase->m_deferedcollide = true;
     _solver = std::make_unique<PooledSolver>(pools);
     _world = std::make_unique<RestingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<LayerFilter>();
