@@ -18,7 +18,12 @@ struct Pending {
     double due;
 };
 std::vector<Pending>& List() {
-    static std::vector<Pending> l;
+    // Room for a crowd's stand-up timers up front, so knock-downs in play don't grow it.
+    static std::vector<Pending> l = [] {
+        std::vector<Pending> v;
+        v.reserve(256);
+        return v;
+    }();
     return l;
 }
 const OpInfo* FindOpOf(const TypeInfo& t, std::string_view name) {

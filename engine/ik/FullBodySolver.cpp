@@ -99,6 +99,12 @@ void FullBodySolver::SolveArm(IKEffector& e, RigBone upper, RigBone lower, RigBo
 
 void FullBodySolver::SolveNow() {
     if (!_ready) return;
+    // Nothing to move and no modifier to ask (a crowd of bots idles here): skip the bone reads.
+    if (OnPreSolve.Count() == 0 && !Active(body) && !Active(leftHand) && !Active(rightHand) && !Active(leftFoot) &&
+        !Active(rightFoot)) {
+        OnPostSolve.Raise();
+        return;
+    }
     for (IKEffector* e : {&body, &leftHand, &rightHand, &leftFoot, &rightFoot}) ReadGoal(*e);
     OnPreSolve.Raise();
 

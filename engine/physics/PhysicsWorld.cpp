@@ -43,8 +43,13 @@ bool InfoOf(const btCollisionObject* o, PairInfo& out) {
 
 // Pairs worth a narrow phase: something dynamic meets anything, or a trigger meets something
 // that has a body; never two parts of one body; and only layers the matrix lets meet.
+// Broadphase groups of our objects: static and kinematic solids never pair with each other, and
+// the proxy says so without a trip to the owners' state (crowds of animated limbs test many).
+constexpr int kStillGroups = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
+
 struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & kStillGroups) && (p1->m_collisionFilterGroup & kStillGroups)) return false;
         PairInfo a, b;
         if (!InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject), a) ||
             !InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject), b))
@@ -443,7 +448,8 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     o.setWorldTransform(ShapeWorldPose(c));
     cs->lastPos = c.transform().Position();
     cs->lastRot = c.transform().Rotation();
-    _world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const int group = cs->trigger ? btBroadphaseProxy::SensorTrigger : btBroadphaseProxy::StaticFilter;
+    _world->addCollisionObject(&o, group, btBroadphaseProxy::AllFilter);
     cs->ownInWorld = true;
 }
 
@@ -455,7 +461,8 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
 
 void PhysicsWorld::AddBodyToWorld(BodyState& s) {
     if (s.inWorld) return;
-    _world->addRigidBody(s.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const int group = s.kinematicInWorld ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
+    _world->addRigidBody(s.rb.get(), group, btBroadphaseProxy::AllFilter);
     s.inWorld = true;
 }
 
@@ -583,7 +590,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     }
     rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rb.setDeactivationTime(0);
-    s.kinematicInWorld = kinematic;
+    s.kinematicInWorld = kinematic;  // the broadphase group follows it when the body goes back in
     AddBodyToWorld(s);
     rb.setGravity(b._useGravity ? _world->getGravity() : btVector3(0, 0, 0));
 

@@ -25,6 +25,8 @@ void BotBehaviour::Describe(eng::Schema<BotBehaviour>& s) {
         .Field("_rootBone", &BotBehaviour::_rootBone, "the ragdoll's root bone")
         .Field("_botAudio", &BotBehaviour::_botAudio, "hurt and step sounds")
         .Field("_onDestroyPlayer", &BotBehaviour::_onDestroyPlayer, "removal feedback played when the dead body is retired")
+        .Field("_lookAt", &BotBehaviour::_lookAt, "head and spine turn toward what the bot watches (optional)")
+        .Field("_aim", &BotBehaviour::_aim, "gun arm aimed at the aggression target (optional)")
         .Field("IsPreview", &BotBehaviour::IsPreview, "a build-mode placement preview")
         .Op("Deactivate", &BotBehaviour::Deactivate)
         .Op("DeactivateWithRagdoll", &BotBehaviour::DeactivateWithRagdoll)
@@ -71,6 +73,7 @@ void BotBehaviour::OnEnable() {
         r->OnInitialized.Add(this, &BotBehaviour::InitRagdollParts);
         // The ragdoll announces its limbs once; a bot enabled again afterwards must not miss them.
         if (r->IsInitialized()) InitRagdollParts();
+        if (eng::FullBodySolver* ik = r->FullBodyIK()) ik->OnPostUpdate.Add(this, &BotBehaviour::SolveGaze);
     }
     // Enabled again after a disable: counted again, so the live count stays paired.
     if (Started()) RaiseCreated();
@@ -100,7 +103,10 @@ void BotBehaviour::OnDisable() {
     }
     BossActivator::OnBossReleased.Remove(this, &BotBehaviour::AgressToBoss);
     BossActivator::OnBossDeath.Remove(this, &BotBehaviour::SetNeutral);
-    if (BotRagdoll* r = _ragdoll.Get()) r->OnInitialized.Remove(this, &BotBehaviour::InitRagdollParts);
+    if (BotRagdoll* r = _ragdoll.Get()) {
+        r->OnInitialized.Remove(this, &BotBehaviour::InitRagdollParts);
+        if (eng::FullBodySolver* ik = r->FullBodyIK()) ik->OnPostUpdate.Remove(this, &BotBehaviour::SolveGaze);
+    }
     SubscribeLimbs(false);
     // Only a bot that was counted is uncounted: one destroyed before it started never was.
     if (_counted) {
@@ -168,6 +174,8 @@ void BotBehaviour::OnFrame() {
     if (!states || !move) return;
     BotAudio* audio = _botAudio.Get();
     eng::Transform* look = _lookTarget.Get();
+    eng::Transform* watch = nullptr;
+    eng::Transform* aimAt = nullptr;
     switch (states->CurrentState) {
         case States::Idle: SetPose(0, 0); break;
         case States::Walk:
@@ -187,6 +195,7 @@ void BotBehaviour::OnFrame() {
             }
             SetPose(0, 0);
             Turn(look->Position());
+            watch = look;
             break;
         case States::FollowPlayer:
             if (!look) {
@@ -200,6 +209,7 @@ void BotBehaviour::OnFrame() {
                 SetPose(0, 0);
             }
             Turn(look->Position());
+            watch = look;
             break;
         case States::Aggressive: {
             BotAggression* agg = _aggression.Get();
@@ -221,9 +231,35 @@ void BotBehaviour::OnFrame() {
             }
             if (anim) anim->SetBool("ShootPosition", pose);
             Turn(target->Position());
+            watch = target;
+            if (pose) aimAt = target;
             break;
         }
     }
+    Gaze(watch, aimAt, dt);
+}
+
+// The head follows what the bot watches and the gun arm its target, both easing in and out as
+// the body turns; the solvers run after the full-body IK and only while it is on (never limp).
+void BotBehaviour::Gaze(eng::Transform* look, eng::Transform* aim, float dt) {
+    const float k = eng::Clamp01(5 * dt);
+    _lookWeight += ((look ? 1.0f : 0.0f) - _lookWeight) * k;
+    _aimWeight += ((aim ? 1.0f : 0.0f) - _aimWeight) * k;
+    if (eng::LookAtSolver* l = _lookAt.Get()) {
+        if (look) l->ikPosition = look->Position();
+        l->positionWeight = _lookWeight;
+    }
+    if (eng::AimSolver* a = _aim.Get()) {
+        if (aim) a->ikPosition = aim->Position();
+        a->positionWeight = _aimWeight;
+    }
+}
+
+void BotBehaviour::SolveGaze() {
+    if (!IsActive) return;
+    // Aim first: it turns the chest, and the head then settles on the target from there.
+    if (eng::AimSolver* a = _aim.Get(); a && a->positionWeight > 0.001f) a->Solve();
+    if (eng::LookAtSolver* l = _lookAt.Get(); l && l->positionWeight > 0.001f) l->Solve();
 }
 
 // ---- decisions and aggression ----

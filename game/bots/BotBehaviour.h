@@ -8,6 +8,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Task.h"
 #include "engine/feedback/FeedbackPlayer.h"
+#include "engine/ik/AimSolver.h"
+#include "engine/ik/LookAtSolver.h"
 #include "game/bots/Bot.h"
 #include "game/bots/BotIndex.h"
 #include "game/bots/States.h"
@@ -83,6 +85,8 @@ private:
     void Turn(eng::Vector3 toward);
     void SetPose(float movement, float speed);
     void SubscribeLimbs(bool on);
+    void Gaze(eng::Transform* look, eng::Transform* aim, float dt);
+    void SolveGaze();
 
     // Settings
     eng::Ref<BotHitRigidbody> _hitRigidbody;
@@ -90,6 +94,8 @@ private:
     eng::Ref<eng::Transform> _rootBone;
     eng::Ref<BotAudio> _botAudio;
     eng::Ref<eng::FeedbackPlayer> _onDestroyPlayer;
+    eng::Ref<eng::LookAtSolver> _lookAt;  // solved after the full-body IK, so it rests with it
+    eng::Ref<eng::AimSolver> _aim;
     // Companions, looked up when created
     eng::Ref<eng::Animator> _animator;
     eng::Ref<BotStates> _states;
@@ -103,6 +109,8 @@ private:
     eng::Ref<eng::Transform> _lookTarget;
     eng::Ref<Health> _playerHealth;
     float _movementValue = 0;
+    float _lookWeight = 0;
+    float _aimWeight = 0;
     bool _isRagdolledInFreeze = false;
     bool _limbsSubscribed = false;
     bool _neutralOnPlayerDeath = false;

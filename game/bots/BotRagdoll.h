@@ -20,6 +20,7 @@ public:
 
     const std::vector<eng::Ref<RagdollPart>>& RagdollParts() const { return _ragdollParts; }
     bool IsInitialized() const { return _initialized; }
+    eng::FullBodySolver* FullBodyIK() const { return _fullbodyIK.Get(); }
 
     void StartRagdoll();
     void DisableRagdoll();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/HumanoidRig.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
@@ -307,6 +308,68 @@ TEST_F(Bots, ABotMadeHostileFromTheStartTurnsOnThePlayerAfterAMoment) {
     EXPECT_EQ(bot->GetComponent<BotAggression>()->Target.Get(), s.health->Center.Get());
     EXPECT_EQ(hits, 1);
     Health::OnPlayerHitMe.Remove(this);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the bot's head looks and its gun arm points, as the player sees it.
+struct BotGaze : Bots {
+    BotBehaviour* bot = nullptr;
+    eng::Transform *head = nullptr, *leftHand = nullptr, *rightHand = nullptr;
+    void SetUp() override {
+        Bots::SetUp();
+        bot = bots[2];
+        Hold(bot);
+        eng::Transform* rig = bot->RootBone()->Parent();
+        head = eng::humanoid::FindBone(*rig, eng::RigBone::Head);
+        leftHand = eng::humanoid::FindBone(*rig, eng::RigBone::LeftHand);
+        rightHand = eng::humanoid::FindBone(*rig, eng::RigBone::RightHand);
+        ASSERT_TRUE(head && leftHand && rightHand);
+        // Close to the player, on the player's level, facing away.
+        Vector3 p = s.Position() + Vector3{0, 0, 1.6f};
+        p.y = bot->transform().Position().y;
+        bot->GetComponent<BotMovement>()->Warp(p);
+        bot->transform().SetRotation(eng::QuatIdentity());
+        s.Frames(2);
+    }
+    static float AngleTo(const Vector3& from, const Vector3& axis, const Vector3& to) { return eng::Angle(axis, to - from); }
+};
+
+TEST_F(BotGaze, AWatchingBotLooksAtThePlayerAndAHostileOneRaisesItsGunAtIt) {
+    s.Seconds(1);
+    ASSERT_TRUE(bot->IsActive);
+    const float idleLeft = leftHand->Position().y - bot->transform().Position().y;
+    const float idleRight = rightHand->Position().y - bot->transform().Position().y;
+    const float idleLook = AngleTo(head->Position(), head->Rotation() * eng::Vec3Forward, bot->LookTarget()->Position());
+    EXPECT_GT(idleLook, 30) << "an idle bot stared at the player";
+
+    bot->GetComponent<BotStates>()->Stop(States::LookAtPlayer);
+    s.Seconds(2);
+    eng::Transform* watched = bot->LookTarget();
+    ASSERT_TRUE(watched);
+    EXPECT_LT(AngleTo(head->Position(), head->Rotation() * eng::Vec3Forward, watched->Position()), 8);
+
+    // Hostile at close range: it takes the shooting pose at once and aims at the player's centre.
+    auto* health = bot->GetComponent<BotHealth>();
+    health->ApplyDamage(1);
+    health->SetDamageSource(DamageSource::Player, s.Position());
+    ASSERT_EQ(bot->GetComponent<BotStates>()->CurrentState, States::Aggressive);
+    s.Seconds(1.5f);
+    ASSERT_TRUE(bot->IsActive);
+    eng::Transform* target = bot->GetComponent<BotAggression>()->Target.Get();
+    ASSERT_TRUE(target);
+    const float base = bot->transform().Position().y;
+    EXPECT_GT(leftHand->Position().y - base, idleLeft + 0.3f) << "the supporting hand stayed down";
+    EXPECT_GT(rightHand->Position().y - base, idleRight + 0.3f) << "the gun hand stayed down";
+    EXPECT_LT(AngleTo(rightHand->Position(), rightHand->Rotation() * Vector3{0, -1, 0}, target->Position()), 8)
+        << "the gun arm points away from the player";
+    EXPECT_LT(AngleTo(head->Position(), head->Rotation() * eng::Vec3Forward, target->Position()), 12);
+
+    // Limp, the IK lets go: the arms fall with the body.
+    bot->DeactivateWithRagdoll();
+    EXPECT_FALSE(bot->GetComponent<BotRagdoll>()->FullBodyIK()->Enabled());
 }
 
 }  // namespace

@@ -102,6 +102,24 @@ std::vector<ClipRecipe> AllClips() {
         clips.push_back(idle);
     }
 
+    // Shooting stance: feet apart, right foot back, knees soft; both arms raised forward to shoulder
+    // height, the right hand on the grip and the left one cupping it, a slow steady breath.
+    {
+        const Keys hold = {{B::RightUpperArm, ArmR(84, -6)}, {B::RightLowerArm, Elbow(6)},
+                           {B::LeftUpperArm, ArmL(78, -28)}, {B::LeftLowerArm, Elbow(34)},
+                           {B::Spine, Pitch(3)}, {B::Chest, Pitch(0, -8)}, {B::Head, Pitch(4, 8)}};
+        ClipRecipe aim = KeyPoses("Aim", 2.4f, true,
+                                  {{0.0f, hold, Hips(0.9f), 1},
+                                   {1.2f, With(hold, {{B::Chest, Pitch(1, -8)}}), Hips(0.895f), 1}},
+                                  [](Pose& p, float) {
+                                      const Vector3 hint = p[B::Hips] * Vector3(0, 0, 1);
+                                      SolveLeg(p, true, {-0.17f, hum::kAnkleHeight, 0.08f}, hint, Rot(0, -12, 0));
+                                      SolveLeg(p, false, {0.15f, hum::kAnkleHeight, -0.12f}, hint, Rot(0, 18, 0));
+                                  });
+        aim.footCurves = true;
+        clips.push_back(aim);
+    }
+
     // Jet legs: the body floats, legs hang loose and sway.
     clips.push_back(KeyPoses(
         "HoverIdle", 2.0f, true,

@@ -84,6 +84,28 @@ TEST_F(BodyTest, KinematicSwitchKeepsTheVelocityReadableAndResumesIt) {
     EXPECT_GT(rb->Position().x, frozenAt.x);
 }
 
+// Still solids skip each other in the broadphase by their group, which must follow each switch.
+TEST_F(BodyTest, ABodySwitchedBetweenKinematicAndDynamicMeetsTheGroundAndOtherBodiesAgain) {
+    Ground();
+    Rigidbody* rb = BodyBox("Box", {0, 3, 0});
+    rb->SetKinematic(true);
+    Rigidbody* post = BodyBox("Post", {3, 0.5f, 0});
+    post->SetKinematic(true);
+    Steps(5);
+    rb->SetKinematic(false);
+    Steps(100);
+    EXPECT_NEAR(rb->Position().y, 0.5f, 0.05f) << "the dynamic body fell through the ground";
+    // Kinematic again and dynamic once more: it still lands, and a kinematic post still stops it.
+    rb->SetKinematic(true);
+    rb->transform().SetPosition({0, 2, 0});
+    Steps(5);
+    rb->SetKinematic(false);
+    rb->SetVelocity({6, 0, 0});
+    Steps(100);
+    EXPECT_NEAR(rb->Position().y, 0.5f, 0.05f);
+    EXPECT_LT(rb->Position().x, 2.05f) << "it went through the kinematic post";
+}
+
 TEST_F(BodyTest, KinematicBodiesPushWhatTheyAreMovedInto) {
     Ground();
     Rigidbody* pusher = BodyBox("Pusher", {-2, 0.5f, 0});
