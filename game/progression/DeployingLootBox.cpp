@@ -1,5 +1,7 @@
 #include "game/progression/DeployingLootBox.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -56,7 +58,11 @@ void DeployingLootBox::BoxOpened() {
 
 eng::Routine DeployingLootBox::Drop() {
     for (;;) {
-        co_await eng::WaitSeconds{eng::Random::Range(_delpoyInterval.x, _delpoyInterval.y)};
+        // A uniform wait between the two ends, drawn only once the shorter end has passed: a
+        // deployer added to a scene leaves everything else's random draws of that time as they were.
+        const float least = std::min(_delpoyInterval.x, _delpoyInterval.y);
+        co_await eng::WaitSeconds{least};
+        co_await eng::WaitSeconds{eng::Random::Range(0.0f, std::max(_delpoyInterval.x, _delpoyInterval.y) - least)};
         const LootPreset* preset = ChoosePreset();
         if (!preset || !_lootBox || _deployPoints.empty()) continue;  // nothing to offer yet: wait again
         eng::Transform* point = _deployPoints[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(_deployPoints.size())))].Get();

@@ -1,12 +1,16 @@
 #pragma once
-// Opens and closes a panel (shows or hides an object) with an action of an input map, the way the
-// desktop player reaches panels that phones open with on-screen buttons; Toggle is also there for
-// such a button.
+// Opens and closes a panel (shows or hides an object) with an action of an input map (a desktop
+// key) and with a click of its UI button (the on-screen way), the button on its own object when
+// none is set.
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/input/InputAction.h"
+
+namespace eng::ui {
+class Button;
+}
 
 class ActionToggleObject : public eng::Component {
     ENG_COMPONENT(ActionToggleObject, eng::Component)
@@ -14,9 +18,10 @@ public:
     static void Describe(eng::Schema<ActionToggleObject>& s);
 
     // Settings
-    std::string actions = "input/GameControls.json";
+    std::string actions = "input/UIControls.json";
     std::string action;  // "Map/Action"
     eng::Ref<eng::GameObject> _target;
+    eng::Ref<eng::ui::Button> _button;
 
     void Toggle();
 
