@@ -67,6 +67,16 @@ TEST_F(LootBoxTest, APaidAdRevealsTheItemThenCountsAndEquipsIt) {
     EXPECT_FALSE(eng::Prefs::HasKey("uit")) << "a loot box grants for this run only";
 }
 
+TEST_F(LootBoxTest, AnItemWithoutAnIconOfItsOwnShowsOneMadeFromItsTemplate) {
+    LootBox* box = Box(shotgun);
+    box->_icon = tw.Create("Icon", &box->gameObject())->AddComponent<eng::ui::Image>();
+    box->_nameText = tw.Create("Name", &box->gameObject())->AddComponent<eng::ui::Text>();
+    box->ApplyVisual();
+    ASSERT_TRUE(box->_icon->RuntimeSprite());
+    EXPECT_EQ(box->_icon->RuntimeSprite(), GetPrefabSprite::GetSpriteFromPrefab(shotgun));
+    EXPECT_EQ(box->_nameText->text, "Shotgun name");
+}
+
 TEST_F(LootBoxTest, InsideTheRewardCooldownAnotherBoxGrantsNothing) {
     LootBox* first = Box(shotgun);
     eng::Ref<LootBox> second(Box(launcher));
