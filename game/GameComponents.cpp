@@ -118,6 +118,23 @@
 #include "game/player/WeaponAnimationSystem.h"
 #include "game/player/WeaponController.h"
 #include "game/player/WeaponForOldController.h"
+// Inventory, unlocks and loot boxes
+#include "game/arsenal/ItemIconHolder.h"
+#include "game/core/render/ReplaceMaterials.h"
+#include "game/core/ui/ActionToggleObject.h"
+#include "game/core/world/TriggerInteraction.h"
+#include "game/player/BodyController.h"
+#include "game/player/BodyImplant.h"
+#include "game/player/LegsController.h"
+#include "game/player/LegsImplant.h"
+#include "game/progression/DeployingLootBox.h"
+#include "game/progression/ItemsUnlocker.h"
+#include "game/progression/LootBox.h"
+#include "game/progression/LootBoxFree.h"
+#include "game/progression/SelectBody.h"
+#include "game/progression/SelectLegs.h"
+#include "game/progression/SelectWeapon.h"
+#include "game/progression/WeaponUnlocker.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -212,6 +229,26 @@ void RegisterGameComponents() {
     eng::TypeOf<WeaponAnimationSystem>();
     eng::TypeOf<TrajectoryLineCustom>();
     eng::TypeOf<WeaponForOldController>();
+
+    // Inventory and item selection; unlocks and loot boxes
+    eng::TypeOf<ItemsUnlocker>();
+    eng::TypeOf<SelectableItemAbstract>();
+    eng::TypeOf<SelectWeapon>();
+    eng::TypeOf<SelectLegs>();
+    eng::TypeOf<SelectBody>();
+    eng::TypeOf<LootBox>();
+    eng::TypeOf<LootBoxFree>();
+    eng::TypeOf<DeployingLootBox>();
+    eng::TypeOf<WeaponUnlocker>();
+    eng::TypeOf<ItemIconHolder>();
+    eng::TypeOf<ReplaceMaterials>();
+    eng::TypeOf<ActionToggleObject>();
+    eng::TypeOf<AbstractCharacterTrigger>();
+    eng::TypeOf<TriggerInteraction>();
+    eng::TypeOf<LegsController>();
+    eng::TypeOf<BodyController>();
+    eng::TypeOf<LegsImplant>();
+    eng::TypeOf<BodyImplant>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();
