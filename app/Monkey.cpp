@@ -96,11 +96,6 @@ void Monkey::WriteAdSettings(uint64_t seed, const std::string& dataDir) {
         eng::Log::Warning("monkey: could not write the ad answers to {}", file.string());
 }
 
-std::string Monkey::Trail(int save) {
-    // Its length changes with the number, so a torn or mixed write can't read back as a whole one.
-    return std::to_string(save) + ":" + std::string(64 + static_cast<size_t>(save % 200), static_cast<char>('a' + save % 26));
-}
-
 void Monkey::Play(const Event& e) {
     namespace in = eng::input;
     ++_sent;

@@ -36,7 +36,10 @@ public:
     // from a mixed one.
     static constexpr const char* kSaveKey = "monkeySaves";
     static constexpr const char* kTrailKey = "monkeyTrail";
-    static std::string Trail(int save);
+    static std::string Trail(int save) {
+        // Its length changes with the number, so a torn or mixed write can't read back as a whole one.
+        return std::to_string(save) + ":" + std::string(64 + static_cast<size_t>(save % 200), static_cast<char>('a' + save % 26));
+    }
 
 private:
     enum class Kind : uint8_t { Key, MouseButton, MouseMove, MouseDelta, Scroll, PadConnect, PadButton, PadAxis, Touch };
