@@ -59,11 +59,18 @@ bool SoakWatch::GrowsSteadily(const std::vector<size_t>& s, size_t slack) {
     const size_t warm = s.size() / 5;
     const size_t n = s.size() - warm;
     if (n < 9) return false;  // too short a run to tell
-    auto middle = s.begin() + static_cast<std::ptrdiff_t>(warm + n / 3);
-    auto last = s.begin() + static_cast<std::ptrdiff_t>(warm + 2 * n / 3);
-    const size_t middleMost = *std::max_element(middle, last);
-    const size_t lastFewest = *std::min_element(last, s.end());
-    return lastFewest > middleMost + slack;
+    auto first = s.begin() + static_cast<std::ptrdiff_t>(warm);
+    auto middle = first + static_cast<std::ptrdiff_t>(n / 3);
+    auto last = first + static_cast<std::ptrdiff_t>(2 * n / 3);
+    auto median = [](std::vector<size_t>::const_iterator a, std::vector<size_t>::const_iterator b) {
+        std::vector<size_t> v(a, b);
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    // The floor of the end above the ceiling of the start, and still rising through the middle:
+    // a one-off step (a panel that opens and stays) rises once, not twice.
+    return *std::min_element(last, s.end()) > *std::max_element(first, middle) + slack &&
+           median(first, middle) < median(middle, last) && median(middle, last) < median(last, s.end());
 }
 
 void SoakWatch::CheckSavedPrefs(std::vector<std::string>& failures) const {

@@ -24,8 +24,9 @@ public:
         size_t live = 0, parked = 0, pending = 0, pools = 0;
     };
     // Steady growth: after the warm-up (the first fifth), the fewest of the last third exceed the
-    // most of the middle third by more than the slack. A count that rises to a cap and stays
-    // there passes; a leak, however slow, does not.
+    // most of the first third by more than the slack, and the middle third lies between. A count
+    // that rises to a cap and stays, or steps up once, passes; a leak that outgrows the slack
+    // over the run does not (longer runs catch slower leaks).
     static bool GrowsSteadily(const std::vector<size_t>& series, size_t slack);
 
 private:

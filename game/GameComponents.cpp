@@ -94,6 +94,11 @@
 #include "game/player/WeaponAnimationSystem.h"
 #include "game/player/WeaponController.h"
 #include "game/player/WeaponForOldController.h"
+// Allowed areas and player spawn points
+#include "game/core/world/AvailableZone.h"
+#include "game/core/world/AvailableZoneDetector.h"
+#include "game/core/world/AvailableZoneDetectorTP.h"
+#include "game/core/world/CharSpawnPoints.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -224,4 +229,9 @@ void RegisterGameComponents() {
     eng::TypeOf<BotAggression>();
     eng::TypeOf<AttentionPoints>();
     eng::TypeOf<BossActivator>();
+    // Allowed areas and player spawn points
+    eng::TypeOf<AvailableZone>();
+    eng::TypeOf<AvailableZoneDetector>();
+    eng::TypeOf<AvailableZoneDetectorTP>();
+    eng::TypeOf<CharSpawnPoints>();
 }
