@@ -314,7 +314,7 @@ TEST(AppMonkey, AKillAtARandomMomentLeavesTheSavedPreferencesWhole) {
         const std::string seed = std::to_string(rng() % 100000);
         const auto killAfter = std::chrono::milliseconds(rng() % 1500);
         fs::path data = FreshDir("data");
-        int saved = 0;
+        int completed = 0;
         {
             GameRun run({"--monkey", seed, "--seconds", "100000", "--data-dir", data.string()});
             ASSERT_TRUE(run.Started());
@@ -325,23 +325,26 @@ TEST(AppMonkey, AKillAtARandomMomentLeavesTheSavedPreferencesWhole) {
             std::this_thread::sleep_for(killAfter);
             run.Signal(SIGKILL);
             EXPECT_EQ(run.Wait(30s), -1) << "seed " << seed << ": ended by itself";
-            saved = LastSaveWritten(run.Out());
+            completed = LastSaveWritten(run.Out());
         }
         SCOPED_TRACE("seed " + seed + ", killed " + std::to_string(killAfter.count()) + " ms after the third save");
         eng::Json prefs = eng::Json::parse(ReadAll(data / "prefs.json"), nullptr, false);
         ASSERT_TRUE(prefs.is_object()) << ReadAll(data / "prefs.json");
         for (auto& item : prefs.items()) EXPECT_TRUE(item.value().is_object() && item.value().size() == 1) << item.key();
-        ASSERT_TRUE(prefs.contains(Monkey::kSaveKey));
-        const int onDisk = prefs[Monkey::kSaveKey].value("int", -1);
-        EXPECT_GE(onDisk, saved) << "a completed save was lost";
-        EXPECT_EQ(prefs[Monkey::kTrailKey].value("string", ""), Monkey::Trail(onDisk)) << "a mixed save";
-        EXPECT_EQ(prefs["fp"].value("int", -1), 0) << "the game's own keys went missing";
+        // One saved value by key and kind, or `missing`.
+        auto saved = [](const eng::Json& j, const char* key, const char* kind, eng::Json missing) {
+            return j.is_object() && j.contains(key) && j[key].is_object() && j[key].contains(kind) ? j[key][kind] : missing;
+        };
+        const int onDisk = saved(prefs, Monkey::kSaveKey, "int", -1).get<int>();
+        EXPECT_GE(onDisk, completed) << "a completed save was lost";
+        EXPECT_EQ(saved(prefs, Monkey::kTrailKey, "string", "").get<std::string>(), Monkey::Trail(onDisk)) << "a mixed save";
+        EXPECT_EQ(saved(prefs, "fp", "int", -1).get<int>(), 0) << "the game's own keys went missing";
 
         GameRun next({"--headless", "--seconds", "0.2", "--data-dir", data.string()});
         EXPECT_EQ(next.Wait(), 0) << next.Err();
         EXPECT_EQ(next.Err().find("could not be read"), std::string::npos) << next.Err();
         eng::Json again = eng::Json::parse(ReadAll(data / "prefs.json"), nullptr, false);
-        EXPECT_EQ(again.is_object() ? again[Monkey::kSaveKey].value("int", -1) : -1, onDisk);
+        EXPECT_EQ(saved(again, Monkey::kSaveKey, "int", -1).get<int>(), onDisk);
         fs::remove_all(data);
     }
 }
