@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     bool monkeyFailed = false;
     if (cfg.monkey) {
         std::vector<std::string> failures = watch.Verdict(engine.world());
-        if (eng::Log::Errors() > 0) failures.push_back(std::to_string(eng::Log::Errors()) + " errors were logged");
+        if (eng::Log::Errors() > 0) failures.push_back("the log holds " + std::to_string(eng::Log::Errors()) + " error line(s)");
         for (const std::string& f : failures) std::printf("monkey: %s\n", f.c_str());
         std::printf("monkey: seed %llu %s after %.1f s: %zu events, %d saves written; %s\n",
                     static_cast<unsigned long long>(cfg.monkeySeed), failures.empty() ? "passed" : "FAILED",
