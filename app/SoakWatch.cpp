@@ -10,6 +10,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/render/DecalProjector.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ void SoakWatch::AfterFrame(eng::World& world, double t) {
     if (t < _nextSample) return;
     _nextSample = t + kSampleEvery;
     eng::ObjectPool::Totals pools = eng::ObjectPool::Count();
-    _samples.push_back({t, world.LiveObjectCount(), pools.parked, pools.pendingReturns, pools.pools});
+    eng::DecalProjector::Totals decals = eng::DecalProjector::Count();
+    const size_t live = world.LiveObjectCount();
+    _samples.push_back({t, live - std::min(live, decals.live), world.ObjectCount() - std::min(world.ObjectCount(), decals.live),
+                        pools.parked, pools.pendingReturns, pools.pools, decals.live, decals.cap});
 }
 
 void SoakWatch::WalkTransforms(eng::World& world, double t) {
@@ -108,9 +112,10 @@ std::vector<std::string> SoakWatch::Verdict(eng::World& world) {
     std::vector<std::string> failures;
     WalkTransforms(world, _samples.empty() ? 0 : _samples.back().t);
     if (!_nonFinite.empty()) failures.push_back(_nonFinite);
-    std::vector<size_t> live, parked, pending, pools;
+    std::vector<size_t> live, held, parked, pending, pools;
     for (const Sample& s : _samples) {
         live.push_back(s.live);
+        held.push_back(s.held);
         parked.push_back(s.parked);
         pending.push_back(s.pending);
         pools.push_back(s.pools);
@@ -119,7 +124,8 @@ std::vector<std::string> SoakWatch::Verdict(eng::World& world) {
         const char* what;
         const std::vector<size_t>& values;
     };
-    for (const Series& s : {Series{"live objects", live}, Series{"pooled items", parked},
+    // Objects outside the live scenes (templates, parked or detached ones) count as held.
+    for (const Series& s : {Series{"live objects", live}, Series{"objects held", held}, Series{"pooled items", parked},
                             Series{"delayed pool returns", pending}, Series{"pools", pools}}) {
         if (s.values.empty()) continue;
         // A few objects come and go with every shot and step; a leak outgrows that.
@@ -128,6 +134,11 @@ std::vector<std::string> SoakWatch::Verdict(eng::World& world) {
             failures.push_back(fmt::format("{} grow steadily: {} at the start, {} at the end", s.what,
                                            s.values[s.values.size() / 5], s.values.back()));
     }
+    for (const Sample& s : _samples)
+        if (s.decals > s.decalCap) {
+            failures.push_back(fmt::format("{} decals live at {:.0f} s, more than their caps allow ({})", s.decals, s.t, s.decalCap));
+            break;
+        }
     CheckSavedPrefs(failures);
     return failures;
 }
@@ -136,11 +147,14 @@ std::string SoakWatch::Summary() const {
     Sample most;
     for (const Sample& s : _samples) {
         most.live = std::max(most.live, s.live);
+        most.held = std::max(most.held, s.held);
+        most.decals = std::max(most.decals, s.decals);
         most.parked = std::max(most.parked, s.parked);
         most.pending = std::max(most.pending, s.pending);
         most.pools = std::max(most.pools, s.pools);
     }
     const size_t lastLive = _samples.empty() ? 0 : _samples.back().live;
-    return fmt::format("live objects at most {} (at the end {}), pools {}, pooled items at most {}, delayed returns at most {}",
-                       most.live, lastLive, most.pools, most.parked, most.pending);
+    return fmt::format("live objects at most {} (at the end {}) besides at most {} decals, objects held at most {}, pools {}, "
+                       "pooled items at most {}, delayed returns at most {}",
+                       most.live, lastLive, most.decals, most.held, most.pools, most.parked, most.pending);
 }

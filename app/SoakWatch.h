@@ -1,6 +1,7 @@
 #pragma once
 // What a long random run must not do: leave a non-finite position, rotation or scale on any
-// object, let live objects or pooled items grow steadily, or leave a saved-preferences file that
+// object, let live objects or pooled items grow steadily, keep more decals than their caps allow,
+// or leave a saved-preferences file that
 // does not read back as what the game holds. Sampled after frames; the verdict comes at the end.
 #include <cstddef>
 #include <string>
@@ -21,7 +22,9 @@ public:
 
     struct Sample {
         double t = 0;
-        size_t live = 0, parked = 0, pending = 0, pools = 0;
+        // live: objects in the live scenes less the decals, which keep to a cap of their own;
+        // held: every object the world owns.
+        size_t live = 0, held = 0, parked = 0, pending = 0, pools = 0, decals = 0, decalCap = 0;
     };
     // Steady growth: after the warm-up (the first fifth), the fewest of the last third exceed the
     // most of the first third by more than the slack, and the middle third lies between. A count
