@@ -17,6 +17,7 @@ const char* UsageText() {
            "  --fullscreen          open the window full screen (F11 toggles)\n"
            "  --seed N              seed of the game's random generator\n"
            "  --data-dir DIR        saved data folder\n"
+           "  --monkey SEED         a seeded random player plays headless; the run is checked at the end\n"
            "  --help                print these options\n"
            "Quit: close the window, or Ctrl+C (SIGINT or SIGTERM) in the terminal; headless runs stop\n"
            "after --seconds or when interrupted. Escape gives the mouse back in the window.\n";
@@ -85,21 +86,31 @@ bool ParseArgs(int argc, char** argv, AppConfig& cfg, std::string& error) {
         } else if (a == "--data-dir") {
             if (!(v = need(i, a))) return false;
             cfg.dataDir = v;
-        } else if (a == "--seed") {
+        } else if (a == "--seed" || a == "--monkey") {
             if (!(v = need(i, a))) return false;
             // strtoull takes "" as 0 and wraps "-1"; a seed is digits only.
             errno = 0;
             char* end = nullptr;
-            cfg.seed = std::strtoull(v, &end, 10);
+            uint64_t seed = std::strtoull(v, &end, 10);
             if (*v < '0' || *v > '9' || *end || errno == ERANGE) {
-                error = "--seed needs a whole number";
+                error = std::string(a) + " needs a whole number";
                 return false;
             }
-            cfg.seedGiven = true;
+            if (a == "--monkey") {
+                cfg.monkeySeed = seed;
+                cfg.monkey = cfg.headless = true;
+            } else {
+                cfg.seed = seed;
+                cfg.seedGiven = true;
+            }
         } else {
             error = "unknown option " + std::string(a) + " (--help lists the options)";
             return false;
         }
+    }
+    if (cfg.monkey && !cfg.screenshot.empty()) {
+        error = "--monkey and --screenshot cannot be used together: the monkey plays headless";
+        return false;
     }
     if (bootGiven && !cfg.scene.empty()) {
         error = "--scene and --boot cannot be used together: --scene starts that scene in place of a boot scene";

@@ -15,6 +15,8 @@ struct AppConfig {
     std::string dataDir;
     uint64_t seed = 0;
     bool seedGiven = false;
+    uint64_t monkeySeed = 0;
+    bool monkey = false;  // a seeded random player plays headless, then the run is checked
     bool fullscreen = false;
     bool help = false;
 };

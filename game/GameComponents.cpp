@@ -135,6 +135,11 @@
 #include "game/progression/SelectLegs.h"
 #include "game/progression/SelectWeapon.h"
 #include "game/progression/WeaponUnlocker.h"
+// Allowed areas and player spawn points
+#include "game/core/world/AvailableZone.h"
+#include "game/core/world/AvailableZoneDetector.h"
+#include "game/core/world/AvailableZoneDetectorTP.h"
+#include "game/core/world/CharSpawnPoints.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -313,4 +318,9 @@ void RegisterGameComponents() {
     eng::TypeOf<BuildingsUICategories>();
     eng::TypeOf<BuildingsUICategoriesButton>();
     eng::TypeOf<BotsCountUI>();
+    // Allowed areas and player spawn points
+    eng::TypeOf<AvailableZone>();
+    eng::TypeOf<AvailableZoneDetector>();
+    eng::TypeOf<AvailableZoneDetectorTP>();
+    eng::TypeOf<CharSpawnPoints>();
 }

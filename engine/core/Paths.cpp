@@ -1,5 +1,6 @@
 #include "engine/core/Paths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +85,7 @@ bool Paths::WriteFileAtomic(const std::string& path, const std::string& contents
     size_t left = contents.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;  // a signal (the quit handler) is no failure
         if (n <= 0) {
             ::close(fd);
             ::unlink(tmp.c_str());
@@ -92,11 +94,23 @@ bool Paths::WriteFileAtomic(const std::string& path, const std::string& contents
         p += n;
         left -= static_cast<size_t>(n);
     }
-    ::fsync(fd);
+    // Only bytes known to be on the disk may replace the old file.
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
     ::close(fd);
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
+    }
+    // The rename itself lasts a power cut only once the folder is synced too (best effort).
+    std::string dir = fs::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
     return true;
 }

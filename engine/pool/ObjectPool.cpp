@@ -149,6 +149,15 @@ bool ObjectPool::IsReturnPending(const GameObject* item) {
     return false;
 }
 
+ObjectPool::Totals ObjectPool::Count() {
+    Totals t;
+    t.pools = Pools().size();
+    for (const Pool& p : Pools())
+        for (const auto& r : p.free) t.parked += r ? 1 : 0;
+    t.pendingReturns = PendingReturns().size();
+    return t;
+}
+
 int ObjectPool::FreeCount(const GameObject* original) {
     for (const Pool& p : Pools())
         if (p.original.Get() == original) {

@@ -11,6 +11,7 @@
 // unloading a scene drops the items parked in it.
 // Known cost: a body's physics state is made again at every take (the physics layer frees it on
 // disable), so pooled items with bodies still allocate.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +39,12 @@ public:
     static void Warm(GameObject* original, int count);
 
     static int FreeCount(const GameObject* original);
+    // Every pool together: templates pooled, items parked and delayed returns waiting (soak checks
+    // watch these for growth).
+    struct Totals {
+        size_t pools = 0, parked = 0, pendingReturns = 0;
+    };
+    static Totals Count();
     static bool IsReturnPending(const GameObject* item);
     // Delayed returns that are due (the module calls it each frame).
     static void Tick(double gameTime);

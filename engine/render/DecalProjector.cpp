@@ -94,6 +94,16 @@ int DecalProjector::LiveCount(GameObject* decalTemplate) {
     return 0;
 }
 
+DecalProjector::Totals DecalProjector::Count() {
+    Totals t;
+    for (Ring& r : Rings()) {
+        if (!r.source.Get()) continue;
+        t.cap += r.cap;
+        t.live += static_cast<size_t>(std::count_if(r.live.begin(), r.live.end(), [](const Ref<GameObject>& g) { return g.Get() != nullptr; }));
+    }
+    return t;
+}
+
 void DecalProjector::Reset() { Rings().clear(); }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 // keeps at most its Decal's `maxLive` copies alive: once that many are out, the oldest copy is
 // moved to the new spot instead of a new one being made, so a steady stream of bullet holes
 // allocates nothing. Main thread only.
+#include <cstddef>
+
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -23,6 +25,11 @@ public:
 
     // Live copies of a template.
     static int LiveCount(GameObject* decalTemplate);
+    // Every template together: live copies, and the most that may live (the sum of the caps).
+    struct Totals {
+        size_t live = 0, cap = 0;
+    };
+    static Totals Count();
     // Forgets every template's copies (they stay in the scene).
     static void Reset();
 };

@@ -154,8 +154,15 @@ void CustomCharacterAnimation::OnLateFrame() {
     eng::Transform& t = transform();
     eng::Transform* parent = t.Parent();
     if (smoothFollow && parent) {
+        const eng::Vector3 goal = parent->TransformPoint(localPosition);
+        // A parent that jumped farther than any frame's motion was teleported: follow at once,
+        // or the ragdoll pinned to this pose is dragged across the whole distance and flung.
+        if (eng::Distance(lastPosition, goal) > kTeleportJump) {
+            lastPosition = goal;
+            lastRotation = parent->Rotation() * localRotation;
+        }
         const float k = eng::Clamp01(eng::Time::DeltaTime() * smoothFollowSpeed);
-        t.SetPosition(eng::Lerp(lastPosition, parent->TransformPoint(localPosition), k));
+        t.SetPosition(eng::Lerp(lastPosition, goal, k));
         t.SetRotation(eng::Slerp(lastRotation, parent->Rotation() * localRotation, k));
     } else {
         t.SetLocalPosition(localPosition);

@@ -45,6 +45,7 @@ public:
     // Settings
     bool smoothFollow = true;
     float smoothFollowSpeed = 20;
+    static constexpr float kTeleportJump = 5.0f;  // metres in one frame: more is a teleport
     eng::Ref<CharacterThirdPerson> characterController;
     eng::Ref<eng::RagdollPuppet> _puppet;
     eng::Ref<eng::FullBodySolver> _fullBodyIK;

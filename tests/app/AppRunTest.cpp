@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/CursorRelease.h"
+#include "app/Monkey.h"
+#include "engine/core/Json.h"
 
 extern char** environ;
 
@@ -135,6 +137,10 @@ TEST(AppOptions, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--seed", "-1"}, "--seed needs a whole number"},
         {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--monkey"}, "--monkey needs a value"},
+        {{"--monkey", "x"}, "--monkey needs a whole number"},
+        {{"--monkey", "-3"}, "--monkey needs a whole number"},
+        {{"--monkey", "3", "--screenshot", "a.png"}, "--monkey and --screenshot cannot be used together"},
     };
     for (const BadArgs& c : cases) {
         std::vector<std::string> args = c.args;
@@ -163,7 +169,7 @@ TEST(AppOptions, HelpListsEveryOptionAndTheReadmeToo) {
     std::string help = run.Out();
     std::string readme = ReadAll(fs::path(SOURCE_DIR) / "README.md");
     const char* options[] = {"--headless", "--seconds",  "--boot", "--scene",    "--input-script", "--dump-scene",
-                             "--screenshot", "--fullscreen", "--seed", "--data-dir", "--help"};
+                             "--screenshot", "--fullscreen", "--seed", "--data-dir", "--monkey", "--help"};
     for (const char* o : options) {
         EXPECT_NE(help.find(o), std::string::npos) << o;
         EXPECT_NE(readme.find(std::string("`") + o), std::string::npos) << o << " is not in the README";
@@ -268,6 +274,79 @@ TEST(CursorRelease, EscapeAlwaysGivesTheMouseBack) {
     EXPECT_FALSE(r.Hold(true, true));
     EXPECT_FALSE(r.Hold(false, true));
     EXPECT_TRUE(r.Hold(true, true)) << "a fresh request (F1) takes it again";
+}
+
+// The random player: one seed plays one run, so a failing seed replays with the same command.
+TEST(AppMonkey, ASeedPlaysTheSameRunAgain) {
+    auto play = [](const char* seed) {
+        fs::path data = FreshDir("data");
+        fs::path dump = data / "dump.json";
+        GameRun run({"--monkey", seed, "--seconds", "15", "--data-dir", data.string(), "--dump-scene", dump.string()});
+        EXPECT_EQ(run.Wait(120s), 0) << run.Out() << run.Err();
+        EXPECT_NE(run.Out().find(std::string("monkey: seed ") + seed + " passed"), std::string::npos) << run.Out();
+        std::string scene = ReadAll(dump);
+        fs::remove_all(data);
+        return scene;
+    };
+    std::string first = play("11");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(play("11"), first) << "the same seed played differently";
+    EXPECT_NE(play("12"), first) << "another seed played the same";
+}
+
+// The last save line a run printed, 0 when none.
+int LastSaveWritten(const std::string& out) {
+    int last = 0;
+    const std::string mark = "monkey: save ";
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+        size_t end = out.find(" written\n", at);
+        if (end != std::string::npos) last = std::stoi(out.substr(at + mark.size(), end - at - mark.size()));
+    }
+    return last;
+}
+
+// A run killed outright (SIGKILL, no chance to flush) at a random moment leaves the preferences
+// file whole, holding at least the save that had completed before the kill, and the next start
+// reads it without setting anything aside.
+TEST(AppMonkey, AKillAtARandomMomentLeavesTheSavedPreferencesWhole) {
+    std::mt19937_64 rng(20261228);
+    for (int round = 0; round < 3; ++round) {
+        const std::string seed = std::to_string(rng() % 100000);
+        const auto killAfter = std::chrono::milliseconds(rng() % 1500);
+        fs::path data = FreshDir("data");
+        int completed = 0;
+        {
+            GameRun run({"--monkey", seed, "--seconds", "100000", "--data-dir", data.string()});
+            ASSERT_TRUE(run.Started());
+            auto deadline = std::chrono::steady_clock::now() + 120s;
+            while (LastSaveWritten(run.Out()) < 3 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_GE(LastSaveWritten(run.Out()), 3) << "seed " << seed << " saved nothing\n" << run.Err();
+            std::this_thread::sleep_for(killAfter);
+            run.Signal(SIGKILL);
+            EXPECT_EQ(run.Wait(30s), -1) << "seed " << seed << ": ended by itself";
+            completed = LastSaveWritten(run.Out());
+        }
+        SCOPED_TRACE("seed " + seed + ", killed " + std::to_string(killAfter.count()) + " ms after the third save");
+        eng::Json prefs = eng::Json::parse(ReadAll(data / "prefs.json"), nullptr, false);
+        ASSERT_TRUE(prefs.is_object()) << ReadAll(data / "prefs.json");
+        for (auto& item : prefs.items()) EXPECT_TRUE(item.value().is_object() && item.value().size() == 1) << item.key();
+        // One saved value by key and kind, or `missing`.
+        auto saved = [](const eng::Json& j, const char* key, const char* kind, eng::Json missing) {
+            return j.is_object() && j.contains(key) && j[key].is_object() && j[key].contains(kind) ? j[key][kind] : missing;
+        };
+        const int onDisk = saved(prefs, Monkey::kSaveKey, "int", -1).get<int>();
+        EXPECT_GE(onDisk, completed) << "a completed save was lost";
+        EXPECT_EQ(saved(prefs, Monkey::kTrailKey, "string", "").get<std::string>(), Monkey::Trail(onDisk)) << "a mixed save";
+        EXPECT_EQ(saved(prefs, "fp", "int", -1).get<int>(), 0) << "the game's own keys went missing";
+
+        GameRun next({"--headless", "--seconds", "0.2", "--data-dir", data.string()});
+        EXPECT_EQ(next.Wait(), 0) << next.Err();
+        EXPECT_EQ(next.Err().find("could not be read"), std::string::npos) << next.Err();
+        eng::Json again = eng::Json::parse(ReadAll(data / "prefs.json"), nullptr, false);
+        EXPECT_EQ(saved(again, Monkey::kSaveKey, "int", -1).get<int>(), onDisk);
+        fs::remove_all(data);
+    }
 }
 
 }  // namespace

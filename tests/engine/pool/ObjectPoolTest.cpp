@@ -127,11 +127,16 @@ TEST_F(ObjectPoolTest, DelayedReturnHappensOnTimeUnlessReturnedOrTakenFirst) {
     GameObject* a = Take();
     ObjectPool::Return(a, 0.5f);
     EXPECT_TRUE(ObjectPool::IsReturnPending(a));
+    EXPECT_EQ(ObjectPool::Count().pendingReturns, 1u);
     tw.StepSeconds(0.4f, 0.1f);
     EXPECT_TRUE(a->ActiveInHierarchy());
     tw.StepSeconds(0.2f, 0.1f);
     EXPECT_FALSE(a->ActiveInHierarchy());
     EXPECT_EQ(ObjectPool::FreeCount(tmpl), 1);
+    // A return that has happened is no longer held: the totals a long run watches stay flat.
+    EXPECT_EQ(ObjectPool::Count().pendingReturns, 0u);
+    EXPECT_EQ(ObjectPool::Count().parked, 1u);
+    EXPECT_EQ(ObjectPool::Count().pools, 1u);
 
     // Returned now while the delayed return is pending, then taken again: the old return must not
     // pull the item out from under its new user.

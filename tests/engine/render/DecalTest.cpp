@@ -50,6 +50,8 @@ TEST_F(DecalProjection, TheCapReusesTheOldestCopyInsteadOfMakingMore) {
     for (int i = 0; i < 5; ++i) made[i] = DecalProjector::Project(hole, {float(i), 0, 4.5f}, QuatIdentity());
     for (Decal* d : made) ASSERT_NE(d, nullptr);
     EXPECT_EQ(DecalProjector::LiveCount(hole), 3);
+    EXPECT_EQ(DecalProjector::Count().live, 3u);
+    EXPECT_EQ(DecalProjector::Count().cap, 3u);
     EXPECT_EQ(DrawnDecals(), 3);
     EXPECT_EQ(made[3], made[0]) << "the fourth mark takes the oldest's object";
     EXPECT_EQ(made[4], made[1]);
@@ -87,6 +89,7 @@ TEST_F(DecalProjection, ACopyDestroyedElsewhereIsMadeAgainAndTargetsHideTheirMar
     Destroy(limb);  // takes the mark with it
     tw.Step();
     EXPECT_EQ(DecalProjector::LiveCount(hole), 0);
+    EXPECT_EQ(DecalProjector::Count().live, 0u) << "a destroyed copy is not counted";
     for (int i = 0; i < 4; ++i) ASSERT_NE(DecalProjector::Project(hole, {0, 0, 4.5f}, QuatIdentity()), nullptr);
     EXPECT_EQ(DecalProjector::LiveCount(hole), 3);
 }
