@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/DecalProjector.h"
+#include "game/building/BuildableObject.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ constexpr double kWalkEvery = 0.25;
 bool Finite(const eng::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const eng::Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+size_t SubtreeSize(const eng::Transform& t) {
+    size_t n = 1;
+    for (const eng::Transform* c : t.Children()) n += SubtreeSize(*c);
+    return n;
 }
 
 std::string PathOf(const eng::GameObject& o) {
@@ -39,9 +46,15 @@ void SoakWatch::AfterFrame(eng::World& world, double t) {
     _nextSample = t + kSampleEvery;
     eng::ObjectPool::Totals pools = eng::ObjectPool::Count();
     eng::DecalProjector::Totals decals = eng::DecalProjector::Count();
+    // What the player builds stays until deleted (build mode has no cap), so it is not a leak.
+    _built.clear();
+    world.FindObjectsOfType(_built);
+    size_t built = 0;
+    for (const BuildableObject* b : _built) built += SubtreeSize(b->transform());
+    const size_t kept = decals.live + built;
     const size_t live = world.LiveObjectCount();
-    _samples.push_back({t, live - std::min(live, decals.live), world.ObjectCount() - std::min(world.ObjectCount(), decals.live),
-                        pools.parked, pools.pendingReturns, pools.pools, decals.live, decals.cap});
+    _samples.push_back({t, live - std::min(live, kept), world.ObjectCount() - std::min(world.ObjectCount(), kept),
+                        pools.parked, pools.pendingReturns, pools.pools, decals.live, decals.cap, built});
 }
 
 void SoakWatch::WalkTransforms(eng::World& world, double t) {
@@ -152,9 +165,10 @@ std::string SoakWatch::Summary() const {
         most.parked = std::max(most.parked, s.parked);
         most.pending = std::max(most.pending, s.pending);
         most.pools = std::max(most.pools, s.pools);
+        most.built = std::max(most.built, s.built);
     }
     const size_t lastLive = _samples.empty() ? 0 : _samples.back().live;
-    return fmt::format("live objects at most {} (at the end {}) besides at most {} decals, objects held at most {}, pools {}, "
+    return fmt::format("live objects at most {} (at the end {}) besides at most {} decals and {} built, objects held at most {}, pools {}, "
                        "pooled items at most {}, delayed returns at most {}",
-                       most.live, lastLive, most.decals, most.held, most.pools, most.parked, most.pending);
+                       most.live, lastLive, most.decals, most.built, most.held, most.pools, most.parked, most.pending);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class BuildableObject;
+
 namespace eng {
 class World;
 }
@@ -22,9 +24,9 @@ public:
 
     struct Sample {
         double t = 0;
-        // live: objects in the live scenes less the decals, which keep to a cap of their own;
-        // held: every object the world owns.
-        size_t live = 0, held = 0, parked = 0, pending = 0, pools = 0, decals = 0, decalCap = 0;
+        // live: objects in the live scenes less the decals, which keep to a cap of their own, and
+        // less what the player built; held: every object the world owns, less the same.
+        size_t live = 0, held = 0, parked = 0, pending = 0, pools = 0, decals = 0, decalCap = 0, built = 0;
     };
     // Steady growth: after the warm-up (the first fifth), the fewest of the last third exceed the
     // most of the first third by more than the slack, and the middle third lies between. A count
@@ -37,6 +39,7 @@ private:
     void CheckSavedPrefs(std::vector<std::string>& failures) const;
 
     std::vector<Sample> _samples;
+    std::vector<BuildableObject*> _built;
     double _nextSample = 0;
     double _nextWalk = 0;
     std::string _nonFinite;  // the first object found with a non-finite transform
