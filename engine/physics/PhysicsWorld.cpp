@@ -118,6 +118,33 @@ struct RestingWorld : btDiscreteDynamicsWorld {
             body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
         }
     }
+    // Bodies their owner judged settled count as still whatever their jitter, so their island
+    // sleeps once everything else in it is still too (and wakes as Bullet wakes islands).
+    void updateActivationState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            const int state = body->getActivationState();
+            const bool settled = body->getUserIndex() == kTagBody &&
+                                 static_cast<const BodyState*>(body->getUserPointer())->owner->Settled();
+            if (settled && state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION)
+                body->setDeactivationTime(std::max(body->getDeactivationTime() + dt, gDeactivationTime + dt));
+            else
+                body->updateDeactivation(dt);
+            if (body->wantsSleeping()) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
 };
 
 btDefaultCollisionConstructionInfo PoolSizes(const PhysicsSettings::Pools& p) {
