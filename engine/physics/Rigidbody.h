@@ -161,6 +161,7 @@ private:
     Vector3 _centerOfMass{0, 0, 0};
     bool _settled = false;
     std::unique_ptr<BodyState> _state;  // live while registered with the physics world
+    std::unique_ptr<BodyState> _parked; // its Bullet body kept while disabled, re-added on enable
 };
 
 }  // namespace eng
