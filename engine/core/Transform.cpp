@@ -78,6 +78,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    ++s_parentingVersion;
     GameObject& o = gameObject();
     bool wasActive = o.ActiveInHierarchy();
     Vector3 wp = Position();

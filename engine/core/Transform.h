@@ -3,6 +3,7 @@
 // rebuilt on the next read after a local change anywhere up its parent chain: a change marks the
 // transform and everything below it stale (a stale transform's children are always stale too, so
 // marking stops at the first one already stale).
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     Transform* Parent() const { return _parent; }
     // Keeps the world pose unless worldPositionStays is false.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Moves on whenever any transform changes parent (layouts that depend on parents check it).
+    static uint64_t ParentingVersion() { return s_parentingVersion; }
+    // Watched transforms (the UI's) move WatchedChangeVersion on with every real local change, so
+    // hit tests notice elements moved through their Transform without walking the UI each frame.
+    void SetChangeWatched(bool on) { _watched = on; }
+    static uint64_t WatchedChangeVersion() { return s_watchedVersion; }
     const std::vector<Transform*>& Children() const { return _children; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int i) const { return _children[static_cast<size_t>(i)]; }
@@ -72,6 +79,8 @@ public:
     void SetSiblingIndex(int index);
 
 private:
+    static inline uint64_t s_parentingVersion = 0;
+    static inline uint64_t s_watchedVersion = 0;
     friend class GameObject;
     friend class World;
     friend class SceneLoader;
@@ -80,6 +89,7 @@ private:
     void Assign(V& field, const V& value) {
         if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
         field = value;
+        if (_watched) ++s_watchedVersion;
         Invalidate();
     }
     // Marks this transform and its subtree stale; whoever writes a local field or the parent
@@ -106,6 +116,7 @@ private:
     mutable Vector3 _lossyScale{1, 1, 1};
     mutable bool _stale = true;
     mutable bool _inverseStale = true;
+    bool _watched = false;
 };
 
 }  // namespace eng

@@ -106,6 +106,7 @@ private:
     bool _isTrigger = false;
     std::shared_ptr<PhysicMaterial> _material;
     std::unique_ptr<ColliderState> _state;
+    std::unique_ptr<ColliderState> _parked;  // kept while disabled, so an enable rebuilds nothing
 };
 
 class BoxCollider : public Collider {

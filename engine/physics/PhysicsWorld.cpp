@@ -9,12 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/PhysicsSettings.h"
 
 namespace eng {
 
 namespace {
 PhysicsWorld* g_current = nullptr;
+uint64_t g_generations = 0;
 
 struct PairInfo {
     Rigidbody* body = nullptr;
@@ -123,6 +125,33 @@ struct RestingWorld : btDiscreteDynamicsWorld {
             body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
         }
     }
+    // Bodies their owner judged settled count as still whatever their jitter, so their island
+    // sleeps once everything else in it is still too (and wakes as Bullet wakes islands).
+    void updateActivationState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            const int state = body->getActivationState();
+            const bool settled = body->getUserIndex() == kTagBody &&
+                                 static_cast<const BodyState*>(body->getUserPointer())->owner->Settled();
+            if (settled && state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION)
+                body->setDeactivationTime(std::max(body->getDeactivationTime() + dt, gDeactivationTime + dt));
+            else
+                body->updateDeactivation(dt);
+            if (body->wantsSleeping()) {
+                if (body->isStaticOrKinematicObject()) {
+                    body->setActivationState(ISLAND_SLEEPING);
+                } else {
+                    if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+                    if (body->getActivationState() == ISLAND_SLEEPING) {
+                        body->setAngularVelocity(btVector3(0, 0, 0));
+                        body->setLinearVelocity(btVector3(0, 0, 0));
+                    }
+                }
+            } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+                body->setActivationState(ACTIVE_TAG);
+            }
+        }
+    }
 };
 
 btDefaultCollisionConstructionInfo PoolSizes(const PhysicsSettings::Pools& p) {
@@ -136,6 +165,8 @@ btDefaultCollisionConstructionInfo PoolSizes(const PhysicsSettings::Pools& p) {
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
 
 PhysicsWorld::PhysicsWorld() {
+    BulletAllocator::Install();
+    _generation = ++g_generations;
     const PhysicsSettings::Pools& pools = PhysicsSettings::Get().pools;
     _config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(pools));
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
@@ -231,9 +262,27 @@ btTransform PhysicsWorld::ShapeWorldPose(const Collider& c) {
 // ---- registration ----
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
-    auto s = std::make_unique<BodyState>();
+    std::unique_ptr<BodyState> s;
+    if (b._parked && b._parked->world == _generation) {
+        // Enabled again: the Bullet body it had is rebuilt in place and re-added.
+        s = std::move(b._parked);
+        s->inWorld = false;
+        s->dirty = true;
+        s->synced = false;
+        s->kinematicInWorld = false;
+        s->movePos = s->moveRot = s->moved = false;
+        s->single = nullptr;
+        s->colliders.clear();
+        s->joints.clear();
+        if (s->rb) s->rb->clearForces();
+    } else {
+        b._parked.reset();
+        s = std::make_unique<BodyState>();
+        s->id = _nextId++;
+        s->world = _generation;
+    }
     s->owner = &b;
-    s->id = _nextId++;
+    s->fresh = true;
     s->depth = Depth(b.transform());
     b._state = std::move(s);
     // Parents before children, so a child's write-back sees its parent's new pose.
@@ -258,14 +307,29 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     // Joints that named this body wait for it again.
     for (Joint* j : _joints)
         if (j->State()->a == &b || j->State()->b == &b) DropJoint(*j);
-    b._state.reset();
+    b._parked = std::move(b._state);
     MarkStructureDirty();
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    auto s = std::make_unique<ColliderState>();
+    std::unique_ptr<ColliderState> s;
+    if (c._parked && c._parked->world == _generation) {
+        // Enabled again: its shape and own object are kept unless its size or scale changed.
+        s = std::move(c._parked);
+        s->attached = nullptr;
+        s->dirty = true;
+        s->ownInWorld = false;
+        s->receivers = 0;
+        for (const void*& k : s->receiverKey) k = nullptr;
+        s->receiversPass = 0;
+        s->local = btTransform::getIdentity();
+    } else {
+        c._parked.reset();
+        s = std::make_unique<ColliderState>();
+        s->id = _nextId++;
+        s->world = _generation;
+    }
     s->owner = &c;
-    s->id = _nextId++;
     s->layer = c.gameObject().Layer();
     s->trigger = c.IsTrigger();
     c._state = std::move(s);
@@ -293,7 +357,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     ForgetPairsOf(&c);
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &c), _colliders.end());
-    c._state.reset();
+    cs->attached = nullptr;
+    c._parked = std::move(c._state);
     _dirty = true;
 }
 
@@ -319,7 +384,10 @@ void PhysicsWorld::MarkBodyDirty(Rigidbody& b) {
 }
 
 void PhysicsWorld::MarkColliderDirty(Collider& c) {
-    if (!c.State()) return;
+    if (!c.State()) {
+        if (c._parked) c._parked->shapeDirty = true;  // changed while disabled
+        return;
+    }
     c.State()->dirty = true;
     c.State()->shapeDirty = true;
     if (c.State()->attached) MarkBodyDirty(*c.State()->attached);
@@ -472,7 +540,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     // Keep the simulated pose unless the transform was moved since we last wrote it.
     Vector3 pos = t.Position();
     Quaternion rot = t.Rotation();
-    bool hadBody = s.rb != nullptr;
+    bool hadBody = s.rb != nullptr && !s.fresh;
+    s.fresh = false;
     if (hadBody && s.synced && pos == s.lastPos && rot == s.lastRot) ObjectPose(b, s.rb->getCenterOfMassTransform(), pos, rot);
     RemoveBodyFromWorld(s);
 
@@ -504,6 +573,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     if (n == 0) layers = 1u << b.gameObject().Layer();
     Vector3 oldCom = b._centerOfMass;
     b._centerOfMass = total > 0 ? weighted / total : (n ? parts[0].pos : Vector3(0));
+    // The same shapes measured from another pose differ in rounding only: keep the centre, and
+    // with it the joints built on it (a kinematic switch or a velocity write rebuilds nothing else).
+    if (hadBody && Distance(b._centerOfMass, oldCom) < 1e-5f) b._centerOfMass = oldCom;
     const Vector3 com = b._centerOfMass;
 
     float mass = std::max(b._mass, 1e-4f);

@@ -29,6 +29,8 @@ enum : int { kTagBody = 1, kTagCollider = 2 };
 struct BodyState {
     Rigidbody* owner = nullptr;
     uint32_t id = 0;
+    uint64_t world = 0;  // the world generation that built it
+    bool fresh = true;   // not simulated since it was (re)registered
     int depth = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;  // when the body has more than one shape or a rotated one
@@ -57,6 +59,7 @@ struct BodyState {
 struct ColliderState {
     Collider* owner = nullptr;
     uint32_t id = 0;
+    uint64_t world = 0;  // the world generation that built it
     std::unique_ptr<btCollisionShape> shape;
     Vector3 builtScale{1, 1, 1};
     bool shapeDirty = true;
@@ -196,6 +199,7 @@ private:
     std::vector<Collider*> _colliders; // registration order
     std::vector<Joint*> _joints;
     uint32_t _nextId = 1;
+    uint64_t _generation = 0;
     bool _dirty = false;
     bool _reresolve = false;
     uint64_t _steps = 0;

@@ -131,6 +131,10 @@ public:
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();
+    // Its owner judged it at rest: it counts as still for sleeping even while it jitters, so it
+    // sleeps with its island. Contacts with moving bodies still wake it.
+    bool Settled() const { return _settled; }
+    void SetSettled(bool on) { _settled = on; }
 
     // Engine side
     BodyState* State() const { return _state.get(); }
@@ -155,7 +159,9 @@ private:
     Vector3 _angularVelocity{0, 0, 0};  // initial, and what a kinematic body reports
     // Run-time state
     Vector3 _centerOfMass{0, 0, 0};
+    bool _settled = false;
     std::unique_ptr<BodyState> _state;  // live while registered with the physics world
+    std::unique_ptr<BodyState> _parked; // its Bullet body kept while disabled, re-added on enable
 };
 
 }  // namespace eng

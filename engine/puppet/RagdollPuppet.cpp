@@ -13,6 +13,8 @@
 namespace eng {
 
 namespace {
+float QuatDot(const Quaternion& a, const Quaternion& b) { return std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w); }
+
 // Rotation that turns `from` into `to`, as axis times angle in radians.
 Vector3 RotationVector(const Quaternion& to, const Quaternion& from) {
     Quaternion d = NormalizedQ(to * Inverse(from));
@@ -47,6 +49,9 @@ void RagdollPuppet::Describe(Schema<RagdollPuppet>& s) {
         .Field("deadMuscleDamper", &RagdollPuppet::deadMuscleDamper, "damper while dead or frozen")
         .Field("freezeDelay", &RagdollPuppet::freezeDelay, "least limp seconds before a frozen puppet stiffens")
         .Field("freezeSpeed", &RagdollPuppet::freezeSpeed, "body speed under which a frozen puppet stiffens")
+        .Field("restDistance", &RagdollPuppet::restDistance, "a limp puppet's centre moving less than this is at rest")
+        .Field("restSpeed", &RagdollPuppet::restSpeed, "and its bodies' mean speed below this")
+        .Field("restTime", &RagdollPuppet::restTime, "seconds at rest before a limp puppet sleeps")
         .Op("Kill", &RagdollPuppet::Kill)
         .Op("Freeze", &RagdollPuppet::Freeze)
         .Op("Resurrect", &RagdollPuppet::Resurrect);
@@ -283,6 +288,51 @@ void RagdollPuppet::PhysicsStep(float dt) {
         _frozenStiff = true;
     }
     DriveMuscles(dt);
+    SleepWhenAtRest(dt);
+}
+
+bool RagdollPuppet::IsAsleep() const {
+    if (_muscles.empty()) return false;
+    for (const Muscle& m : _muscles)
+        if (Rigidbody* b = m.body.Get(); b && !b->IsSleeping()) return false;
+    return true;
+}
+
+void RagdollPuppet::SetSettled(bool on) {
+    if (_settled == on) return;
+    _settled = on;
+    for (const Muscle& m : _muscles)
+        if (Rigidbody* b = m.body.Get()) b->SetSettled(on);
+}
+
+void RagdollPuppet::SleepWhenAtRest(float dt) {
+    if (_state == PuppetState::Alive || _mode != PuppetMode::Active || !_bodiesActive || _frozenStiff) {
+        _restAnchored = false;
+        SetSettled(false);
+        return;
+    }
+    Vector3 centre(0);
+    float mass = 0, momentum = 0;
+    for (const Muscle& m : _muscles) {
+        Rigidbody* b = m.body.Get();
+        if (!b) continue;
+        const float mb = b->Mass();
+        centre += b->WorldCenterOfMass() * mb;
+        momentum += Magnitude(b->Velocity()) * mb;
+        mass += mb;
+    }
+    if (mass <= 0) return;
+    centre /= mass;
+    // A hit, a push or a new drive moves it on; a neighbour in a pile waking it does not.
+    if (!_restAnchored || momentum / mass > restSpeed || Distance(centre, _restAnchor) > restDistance) {
+        _restAnchored = true;
+        _restAnchor = centre;
+        _restTimer = 0;
+        SetSettled(false);
+        return;
+    }
+    _restTimer += dt;
+    if (_restTimer >= restTime) SetSettled(true);
 }
 
 void RagdollPuppet::FollowTargetScale() {
@@ -326,14 +376,19 @@ void RagdollPuppet::DriveMuscles(float dt) {
         const float mass = b->Mass();
         if (ConeTwistJoint* j = m.joint.Get()) {
             const Muscle& parent = _muscles[static_cast<size_t>(m.parent)];
-            j->SetTargetRotation(NormalizedQ(Inverse(parent.targetRotation) * m.targetRotation));
+            const Quaternion target = NormalizedQ(Inverse(parent.targetRotation) * m.targetRotation);
+            // A new drive target wakes a resting puppet (the joint wakes its bodies) and keeps it up.
+            if (!alive && QuatDot(target, j->TargetRotation()) < 1.0f - 4e-7f) _restAnchored = false;
+            j->SetTargetRotation(target);
             float w = Clamp01(muscleWeight * m.props.muscleWeight * m.muscleWeightMlp);
             float damper = muscleDamper * m.props.muscleDamper * m.muscleDamperMlp;
             if (!alive) {
                 w *= deadMuscleWeight;
                 damper = deadMuscleDamper;
             }
-            j->SetDrive(muscleSpring * w * mass, damper * mass, maxForce * m.maxForceMlp * mass);
+            const float spring = muscleSpring * w * mass;
+            if (!alive && (spring != j->Spring() || damper * mass != j->Damper())) _restAnchored = false;
+            j->SetDrive(spring, damper * mass, maxForce * m.maxForceMlp * mass);
         }
         if (!alive) continue;
         float pin = Clamp01(pinWeight * m.props.pinWeight * m.pinWeightMlp);

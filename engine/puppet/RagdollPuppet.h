@@ -94,6 +94,12 @@ public:
     float deadMuscleDamper = 5;
     float freezeDelay = 0.5f;   // least limp time before a frozen puppet stiffens
     float freezeSpeed = 0.2f;   // and the speed under which it does
+    // A limp puppet whose centre of mass stays within restDistance for restTime, its bodies'
+    // mean speed under restSpeed, is settled and sleeps with its pile: its joints never stop
+    // jittering on their own.
+    float restDistance = 0.02f;
+    float restSpeed = 0.25f;
+    float restTime = 1.0f;
 
     // Modes and states
     void SetMode(PuppetMode m);
@@ -107,6 +113,8 @@ public:
     bool IsAlive() const { return _state == PuppetState::Alive; }
     bool IsBlending() const;
     bool IsFrozenStiff() const { return _frozenStiff; }
+    // Every body asleep (a limp puppet at rest).
+    bool IsAsleep() const;
     bool Initiated() const { return _initiated; }
 
     // Moves the target root; with moveToTarget false the bodies move along keeping their pose
@@ -154,6 +162,8 @@ private:
     void SetBodiesKinematic(bool kinematic);
     void SetBodiesActive(bool active);
     void FollowTargetScale();
+    void SleepWhenAtRest(float dt);
+    void SetSettled(bool on);
 
     std::vector<Muscle> _muscles;
     std::vector<PuppetBehaviour*> _behaviours;
@@ -168,6 +178,11 @@ private:
     bool _bodiesActive = true;
     bool _wrote = false;
     Vector3 _appliedScale{1, 1, 1};  // the rig's scale the bodies are sized for
+    // Rest watch of a limp puppet: where its centre of mass was when it last moved.
+    bool _restAnchored = false;
+    Vector3 _restAnchor{0, 0, 0};
+    float _restTimer = 0;
+    bool _settled = false;
 };
 
 }  // namespace eng

@@ -16,6 +16,8 @@ std::vector<Canvas*>& EnabledCanvases() {
     return v;
 }
 uint64_t g_hitTestVersion = 1;
+uint64_t g_layoutVersion = 1;
+uint64_t g_layoutPasses = 0;
 
 void LayoutTree(Transform& t) {
     for (Transform* c : t.Children()) {
@@ -46,11 +48,22 @@ void Canvas::OnCreate() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
-uint64_t Canvas::HitTestVersion() { return g_hitTestVersion; }
+uint64_t Canvas::HitTestVersion() {
+    // An element moved through its Transform changes what a hit test finds too.
+    static uint64_t seenMoves = 0;
+    if (Transform::WatchedChangeVersion() != seenMoves) {
+        seenMoves = Transform::WatchedChangeVersion();
+        ++g_hitTestVersion;
+    }
+    return g_hitTestVersion;
+}
 void Canvas::HitTestChanged() { ++g_hitTestVersion; }
+void Canvas::LayoutChanged() { ++g_layoutVersion; }
+uint64_t Canvas::LayoutPasses() { return g_layoutPasses; }
 
 void Canvas::OnEnable() {
     HitTestChanged();
+    LayoutChanged();
     auto& v = EnabledCanvases();
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     UpdateLayout();
@@ -58,6 +71,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     HitTestChanged();
+    LayoutChanged();
     auto& v = EnabledCanvases();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
@@ -69,8 +83,16 @@ bool Canvas::isRootCanvas() const {
 
 RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
 
+bool Canvas::NeedsLayout() const {
+    const Laid& l = _laid;
+    return !_laidOnce || l.layoutVersion != g_layoutVersion || l.parentingVersion != Transform::ParentingVersion() ||
+           l.screen != input::ScreenSize() || l.scaleMode != scaleMode || l.constantScaleFactor != constantScaleFactor ||
+           l.referenceResolution != referenceResolution || l.matchWidthOrHeight != matchWidthOrHeight;
+}
+
 void Canvas::UpdateLayout() {
     if (!isRootCanvas()) return;
+    ++g_layoutPasses;
     Vector2 screen = input::ScreenSize();
     float s = constantScaleFactor;
     if (scaleMode == CanvasScaleMode::ScaleWithScreenSize && referenceResolution.x > 0 && referenceResolution.y > 0) {
@@ -95,6 +117,10 @@ void Canvas::UpdateLayout() {
     // The root's own layout must not fight the screen placement above.
     t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
     LayoutTree(t);
+    // Read after the pass: the pass's own writes are not changes to lay out again.
+    _laid = {g_layoutVersion, Transform::ParentingVersion(), screen, scaleMode, constantScaleFactor,
+             referenceResolution, matchWidthOrHeight};
+    _laidOnce = true;
 }
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
@@ -115,7 +141,8 @@ void Canvas::RootCanvases(std::vector<Canvas*>& out) {
 void Canvas::LayoutAll() {
     static std::vector<Canvas*> roots;
     RootCanvases(roots);
-    for (Canvas* c : roots) c->UpdateLayout();
+    for (Canvas* c : roots)
+        if (c->NeedsLayout()) c->UpdateLayout();
 }
 
 }  // namespace eng::ui

@@ -15,7 +15,13 @@ void RectTransform::Describe(Schema<RectTransform>& s) {
         .Field("sizeDelta", &RectTransform::_sizeDelta, "size beyond the anchors' stretch, canvas units");
 }
 
-void RectTransform::OnCreate() { ApplyLayout(); }
+void RectTransform::OnCreate() {
+    transform().SetChangeWatched(true);
+    ApplyLayout();
+}
+// An element coming or going may be laid out against a parent that changed meanwhile.
+void RectTransform::OnEnable() { Canvas::LayoutChanged(); }
+void RectTransform::OnDisable() { Canvas::LayoutChanged(); }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().Parent();
@@ -62,7 +68,10 @@ void RectTransform::ApplyLayout() {
 }
 
 void RectTransform::Resize(Vector2& field, const Vector2& v) {
-    if (field != v) Canvas::HitTestChanged();
+    if (field != v) {
+        Canvas::HitTestChanged();
+        Canvas::LayoutChanged();  // the children's rects follow this one
+    }
     field = v;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiModule.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,8 @@ void UiModule::Install(Engine&) {
     RegisterUiComponents();
     EventSystem* es = _events.get();
     input::InputSystem::AddBeforeActions(this, [es] { es->Process(); });
+    // What the frame's scripts changed is laid out before it is drawn.
+    FrameLoop::InsertStep(phase::PostLateUpdate, {"UiLayout", [] { Canvas::LayoutAll(); }}, "ParticleSystemEndUpdateAll");
 }
 
 }  // namespace eng::ui

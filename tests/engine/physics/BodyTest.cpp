@@ -282,3 +282,57 @@ TEST_F(BodyTest, ReparentedColliderBelongsToItsNewBodyOrBecomesStatic) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A body disabled and enabled again (a pool's take) keeps its Bullet objects, yet must start from
+// what it is now, exactly as a new body would: changes made while it was off all count.
+TEST_F(BodyTest, ABodyEnabledAgainStartsLikeANewOne) {
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> whileOff;
+    };
+    const Case cases[] = {
+        {"moved and turned", [](Rigidbody& b) { b.transform().SetPositionAndRotation({0, 4, 2}, Euler(0, 40, 0)); }},
+        {"given a velocity", [](Rigidbody& b) { b.SetVelocity({2, 0, 1}); }},
+        {"made larger", [](Rigidbody& b) { b.GetComponent<SphereCollider>()->SetRadius(1.0f); }},
+        {"made heavier and kinematic",
+         [](Rigidbody& b) {
+             b.SetMass(5);
+             b.SetKinematic(true);
+         }},
+        {"pushed just before it went off", [](Rigidbody&) {}},
+    };
+    Ground();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigidbody* used = BodySphere("Used", {0, 3, 0});
+        Steps(20);
+        used->AddForce({0, 0, 5000});
+        used->gameObject().SetActive(false);
+        c.whileOff(*used);
+        // The same state built from nothing, ten metres aside.
+        GameObject* fresh = tw.Create("Fresh");
+        fresh->transform().SetPositionAndRotation(used->transform().Position() + Vector3{10, 0, 0},
+                                                  used->transform().Rotation());
+        auto* rb = fresh->AddComponent<Rigidbody>();
+        rb->SetMass(used->Mass());
+        rb->SetKinematic(used->IsKinematic());
+        rb->SetVelocity(used->Velocity());
+        fresh->AddComponent<SphereCollider>()->SetRadius(used->GetComponent<SphereCollider>()->Radius());
+        used->gameObject().SetActive(true);
+        for (int i = 0; i < 60; ++i) {
+            Steps(1);
+            ASSERT_LT(Distance(used->transform().Position() + Vector3{10, 0, 0}, fresh->transform().Position()), 1e-3f)
+                << "step " << i;
+        }
+        EXPECT_LT(Distance(used->Velocity(), rb->Velocity()), 1e-3f);
+        eng::Destroy(&used->gameObject());
+        eng::Destroy(fresh);
+        Steps(1);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

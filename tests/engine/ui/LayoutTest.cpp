@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/ui/UiTestSupport.h"
 
 using eng::Vector2;
@@ -92,6 +94,77 @@ TEST_F(LayoutTest, CanvasGroupsMultiplyAlphaAndStopAtIgnoreParent) {
     EXPECT_FLOAT_EQ(img->DrawColor().a, 0.2f);
     inner->ignoreParentGroups = true;
     EXPECT_FLOAT_EQ(img->DrawColor().a, 0.4f);
+}
+
+// Runs a change from inside a frame's per-frame step, as game scripts make them.
+class FrameChange : public eng::Component {
+    ENG_COMPONENT(FrameChange, eng::Component)
+public:
+    std::function<void()> change;
+
+protected:
+    void OnFrame() override {
+        if (change) change();
+        change = nullptr;
+    }
+};
+
+// A panel with a child held in its top-right corner: the child's place shows whether the layout
+// saw the panel's latest rect.
+TEST_F(LayoutTest, CanvasesLayOutWhenALayoutChangedAndInTheFrameItChanged) {
+    eng::GameObject* panelObject = tw.Create("Panel", canvasObject);
+    auto* panel = panelObject->AddComponent<RectTransform>();
+    panel->SetSizeDelta({200, 100});
+    eng::GameObject* otherObject = tw.Create("Other", canvasObject);
+    auto* other = otherObject->AddComponent<RectTransform>();
+    other->SetSizeDelta({400, 300});
+    eng::GameObject* cornerObject = tw.Create("Corner", panelObject);
+    auto* corner = cornerObject->AddComponent<RectTransform>();
+    corner->SetAnchorMin({1, 1});
+    corner->SetAnchorMax({1, 1});
+    corner->SetPivot({1, 1});
+    corner->SetSizeDelta({10, 10});
+    auto* script = tw.Create("Script")->AddComponent<FrameChange>();
+    tw.Step();
+    // The corner of its parent's rect, in screen pixels.
+    auto parentCorner = [&] {
+        RectTransform* p = corner->parentRect();
+        return p->LocalToScreen(p->rect().max());
+    };
+    auto cornerAt = [&] { return corner->LocalToScreen(corner->rect().max()); };
+
+    const uint64_t idle = Canvas::LayoutPasses();
+    tw.Step(3);
+    EXPECT_EQ(Canvas::LayoutPasses(), idle) << "nothing changed, yet the canvas was laid out";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the parent resized", [&] { panel->SetSizeDelta({320, 180}); }},
+        {"the parent's pivot", [&] { panel->SetPivot({0, 0}); }},
+        {"the screen resized", [&] { eng::input::SetScreenSize({1920, 1080}); }},
+        {"the canvas's scale settings", [&] { canvas->matchWidthOrHeight = 1.0f; }},
+        {"re-parented", [&] { cornerObject->transform().SetParent(&otherObject->transform(), false); }},
+        {"resized while inactive, then shown",
+         [&] {
+             otherObject->SetActive(false);
+             other->SetSizeDelta({500, 50});
+             otherObject->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = Canvas::LayoutPasses();
+        script->change = c.change;
+        tw.Step();  // changed in the frame's scripts, laid out before that frame is drawn
+        EXPECT_GT(Canvas::LayoutPasses(), before);
+        EXPECT_LT(glm::length(cornerAt() - parentCorner()), 1e-3f);
+        const uint64_t settled = Canvas::LayoutPasses();
+        tw.Step(2);
+        EXPECT_LE(Canvas::LayoutPasses(), settled + 1) << "it kept laying out after one change";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// A limp puppet at rest goes to sleep, though its joints keep jittering, and wakes when struck or
+// given a new drive target.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/engine/puppet/PuppetFixture.h"
+
+using namespace eng;
+using testing_support::PuppetFixture;
+
+namespace {
+
+struct PuppetSleep : PuppetFixture {
+    // Steps until every body sleeps; the seconds it took, or -1.
+    float StepUntilAsleep(float limit) {
+        for (float t = 0; t < limit; t += 1.0f / 60.0f) {
+            if (puppet->IsAsleep()) return t;
+            tw.Step();
+        }
+        return puppet->IsAsleep() ? limit : -1;
+    }
+    Vector3 Centre() const {
+        Vector3 c(0);
+        float mass = 0;
+        for (const Muscle& m : puppet->Muscles()) {
+            c += m.body->WorldCenterOfMass() * m.body->Mass();
+            mass += m.body->Mass();
+        }
+        return c / mass;
+    }
+};
+
+TEST_F(PuppetSleep, ALimpPuppetFallsAsBeforeThenSleepsAndStaysPut) {
+    Make(false);
+    tw.StepSeconds(0.2f);
+    puppet->Kill();
+    // Falling and settling are left alone: nothing sleeps while the body still moves.
+    std::vector<float> heights;
+    for (int i = 0; i < 5; ++i) {
+        tw.StepSeconds(1.0f);
+        heights.push_back(BodyOf(0)->Position().y);
+        if (heights.back() > 0.3f) {
+            EXPECT_FALSE(puppet->IsAsleep()) << "asleep while falling";
+        }
+    }
+    const float slept = StepUntilAsleep(6.0f);
+    ASSERT_GE(slept, 0) << "still awake 11 s after the fall";
+    EXPECT_LT(BodyOf(0)->Position().y, 0.12f);  // lying on the floor, settled, not caught mid-slide
+    const Vector3 lying = Centre();
+    tw.StepSeconds(2.0f);
+    EXPECT_TRUE(puppet->IsAsleep());
+    EXPECT_LT(Distance(Centre(), lying), 1e-5f);
+}
+
+TEST_F(PuppetSleep, ARestingPuppetWakesWhenStruckOrDrivenAnew) {
+    struct Case {
+        const char* what;
+        bool strike;  // else a new drive target: the animated arm is raised
+    };
+    for (const Case& c : {Case{"struck by a box", true}, Case{"a new drive target", false}}) {
+        SCOPED_TRACE(c.what);
+        Make(false);
+        tw.StepSeconds(0.2f);
+        puppet->Kill();
+        ASSERT_GE(StepUntilAsleep(12.0f), 0);
+        const Vector3 lying = Centre();
+        if (c.strike) {
+            GameObject* box = tw.Create("Box");
+            box->transform().SetPosition(BodyOf(1)->Position() + Vector3{0, 1.2f, 0});
+            box->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+            auto* rb = box->AddComponent<Rigidbody>();
+            rb->SetMass(20);
+            rb->SetVelocity({0, -6, 0});
+        } else {
+            Bone("LeftUpperArm")->SetLocalRotation(Euler(0, 0, 120) * Bone("LeftUpperArm")->LocalRotation());
+        }
+        bool woke = false;
+        for (int i = 0; i < 30 && !woke; ++i) {
+            tw.Step();
+            woke = !puppet->Muscles()[0].body->IsSleeping() || !puppet->Muscles()[3].body->IsSleeping();
+        }
+        EXPECT_TRUE(woke);
+        tw.StepSeconds(0.5f);
+        EXPECT_FALSE(puppet->IsAsleep()) << "back asleep before the push played out";
+        if (c.strike) {
+            EXPECT_GT(Distance(Centre(), lying), 0.01f);
+        }
+        // And down again once it rests.
+        EXPECT_GE(StepUntilAsleep(12.0f), 0);
+        root->SetActive(false);
+        tw.world().Destroy(root);
+        tw.Step();
+    }
+}
+
+}  // namespace
