@@ -43,6 +43,8 @@ void MineTrigger::ArmOnPlaced() {
 }
 
 void MineTrigger::OnTriggerEnter(eng::Collider& other) {
+    // Its own solid collider can touch trigger volumes too: only an armed mine listens.
+    if (Placeable* p = _placeable.Get(); p && !p->IsPlaced) return;
     if (!(_layerMask & (1 << other.gameObject().Layer()))) return;
     eng::Log::Info("Mine try trigger by " + other.gameObject().Name());
     if (other.IsTrigger()) return;
