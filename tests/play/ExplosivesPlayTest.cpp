@@ -21,6 +21,7 @@
 #include "game/core/damage/ExplosionCaster.h"
 #include "game/arsenal/DefaultDirectionalRocket.h"
 #include "game/arsenal/PhysicalProjectile.h"
+#include "game/bots/BotBehaviour.h"
 #include "game/core/GlobalFreezer.h"
 #include "game/core/damage/Explosible.h"
 #include "game/core/damage/MineTrigger.h"
@@ -168,6 +169,26 @@ TEST(PlayExplosives, TheMineStaysInertUntilItLandsThenGoesOffUnderThePlayer) {
     EXPECT_TRUE(byPlayer);
     s.Frames(2);
     EXPECT_LT(s.Hp(), hp) << "the player was in the blast";
+}
+
+// A barrel beside a bot: the blast breaks the bot into its pieces, flung away, and removes it;
+// a bot-fired barrel (with an owner) leaves a bot whole.
+TEST(PlayExplosives, ABarrelBreaksABotApartUnlessABotFiredIt) {
+    for (bool owned : {false, true}) {
+        play::PlaySession s;
+        std::vector<BotBehaviour*> all;
+        s.world().world().FindObjectsOfType(all);
+        ASSERT_FALSE(all.empty());
+        eng::Ref<BotBehaviour> bot(all.front());
+        s.Seconds(0.5f);
+        const Vector3 at = bot->transform().Position() + Vector3{1.2f, 0.5f, 0};
+        eng::GameObject* barrelTemplate = s.world().world().LoadTemplate("templates/Barrel.json");
+        auto* barrel = eng::ObjectPool::Take(barrelTemplate, at, eng::QuatIdentity())->GetComponent<Explosible>();
+        if (owned) barrel->Owner = s.health;
+        barrel->ExplodeNow();
+        s.Frames(2);
+        EXPECT_EQ(static_cast<bool>(bot), owned) << (owned ? "an owned blast leaves bots whole" : "broken apart and removed");
+    }
 }
 
 TEST(PlayExplosives, AScreenshotShowsTheFireballAndTheScorch) {
