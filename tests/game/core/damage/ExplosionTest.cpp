@@ -98,6 +98,24 @@ TEST_F(Blasts, TwelveBodiesOfOneHealthTakeTheLargestDamageOnceAndFlyAsOne) {
     for (eng::Rigidbody* limb : limbs) EXPECT_LT(eng::Distance(limb->Velocity(), v0), 1e-4f) << "the same average push";
 }
 
+// Room for 15 bodies per Health: the rest still fly, each with its own push, and the Health is
+// hurt once.
+TEST_F(Blasts, BodiesPastTheFifteenOfAHealthFlyOnTheirOwnPush) {
+    eng::GameObject* root = tw.Create("Chain");
+    root->SetActive(false);
+    root->AddComponent<Health>()->HP = 1000;
+    root->SetActive(true);
+    std::vector<eng::Rigidbody*> links;
+    for (int i = 0; i < 20; ++i)
+        links.push_back(Thing("Link", {2, 0.3f * i - 3, 0.5f * (i % 2)}, true, 0, root)->GetComponent<eng::Rigidbody>());
+    int damaged = 0;
+    root->GetComponent<Health>()->OnDamaged.Add(this, [&] { ++damaged; });
+    tw.Step();
+    StaticExploder::ExplodeInPostiton({0, 0, 0}, 10, eng::Physics::AllLayers, 10, 100);
+    EXPECT_EQ(damaged, 1);
+    for (eng::Rigidbody* link : links) EXPECT_GT(link->Velocity().x, 1) << "every link is pushed away";
+}
+
 TEST_F(Blasts, APropGetsItsOwnPushOnceAndLooseCollidersAreIgnored) {
     eng::GameObject* prop = Thing("Prop", {2, 0, 0}, true, 0);
     // A second collider on the same body must not push it twice.
