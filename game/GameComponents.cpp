@@ -13,6 +13,24 @@
 #include "game/analytics/SendEvent.h"
 #include "game/arsenal/AbstractDirectionalProjectile.h"
 #include "game/arsenal/AbstractTargetedProjectileWeapon.h"
+// Projectiles and aimed guns
+#include "game/arsenal/AIAimHitscanGun.h"
+#include "game/arsenal/AIAimProjectileGun.h"
+#include "game/arsenal/DefaultDirectionalRocket.h"
+#include "game/arsenal/LerpFollower.h"
+#include "game/arsenal/PhysicalProjectile.h"
+#include "game/arsenal/SimpleLaserBeam.h"
+#include "game/arsenal/TargetedMissle.h"
+#include "game/arsenal/TweenProjectile.h"
+// Explosions and explosives
+#include "game/core/damage/ContactDetonator.h"
+#include "game/core/damage/DamageLaser.h"
+#include "game/core/damage/DetachChildrenOnDestroy.h"
+#include "game/core/damage/Exploder.h"
+#include "game/core/damage/ExplosionCaster.h"
+#include "game/core/damage/Explosible.h"
+#include "game/core/damage/MineTrigger.h"
+#include "game/core/damage/Placeable.h"
 #include "game/arsenal/DamageScale.h"
 #include "game/arsenal/DecalCast.h"
 #include "game/arsenal/DecalPreProcessor.h"
@@ -147,6 +165,15 @@ void RegisterGameComponents() {
     eng::TypeOf<Health>();
     eng::TypeOf<HealthWithArmor>();
     eng::TypeOf<Armor>();
+    // Explosions and explosives
+    eng::TypeOf<Exploder>();
+    eng::TypeOf<Explosible>();
+    eng::TypeOf<ContactDetonator>();
+    eng::TypeOf<ExplosionCaster>();
+    eng::TypeOf<Placeable>();
+    eng::TypeOf<MineTrigger>();
+    eng::TypeOf<DamageLaser>();
+    eng::TypeOf<DetachChildrenOnDestroy>();
     // Frame services
     eng::TypeOf<TimersHelper>();
     eng::TypeOf<TimescaleController>();
@@ -224,6 +251,15 @@ void RegisterGameComponents() {
     eng::TypeOf<DecalPreProcessor>();
     eng::TypeOf<AbstractWeaponController>();
     eng::TypeOf<ToolgunInteraction>();
+    // Projectiles and aimed guns
+    eng::TypeOf<DefaultDirectionalRocket>();
+    eng::TypeOf<PhysicalProjectile>();
+    eng::TypeOf<TargetedMissle>();
+    eng::TypeOf<TweenProjectile>();
+    eng::TypeOf<AIAimHitscanGun>();
+    eng::TypeOf<AIAimProjectileGun>();
+    eng::TypeOf<LerpFollower>();
+    eng::TypeOf<SimpleLaserBeam>();
 
     // Progression and build mode
     eng::TypeOf<Inventory>();

@@ -31,6 +31,7 @@ enum ContactWants : uint8_t {
     kWantsCollisionStay = 1u << 4,
     kWantsTrigger = 1u << 5,        // enter or exit
     kWantsTriggerStay = 1u << 6,
+    kWantsBeforeDestroy = 1u << 7,  // OnBeforeDestroy
 };
 
 class Component : public Object {
@@ -77,6 +78,11 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+
+    // When World::Destroy is called on this object or one of its parents, before anything of the
+    // tree is retired: what this step takes out of the tree (a child re-parented elsewhere) is
+    // left alive. Not called for scene unloads or immediate destruction.
+    virtual void OnBeforeDestroy() {}
 
 protected:
     virtual void OnCreate() {}
@@ -137,6 +143,7 @@ struct StepDetect {
             !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
             w |= kWantsTrigger;
         if (!std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger>) w |= kWantsTriggerStay;
+        if (!std::is_same_v<decltype(&T::OnBeforeDestroy), void (Component::*)()>) w |= kWantsBeforeDestroy;
         return w;
     }
 };

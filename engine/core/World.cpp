@@ -273,6 +273,20 @@ void World::RetireTree(GameObject& o) {
     for (Transform* ch : o._transform->Children()) RetireTree(ch->gameObject());
 }
 
+void World::NotifyBeforeDestroy(GameObject& o) {
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if ((c._wants & kWantsBeforeDestroy) && c._created && !c._destroying) c.OnBeforeDestroy();
+    }
+    // By index: a step may take children out of the list.
+    const auto& children = o._transform->Children();
+    for (size_t i = 0; i < children.size();) {
+        Transform* ch = children[i];
+        NotifyBeforeDestroy(ch->gameObject());
+        if (i < children.size() && children[i] == ch) ++i;
+    }
+}
+
 void World::Destroy(Object* o, float delay) {
     if (!o || !o->Alive()) return;
     if (delay > 0.0f) {
@@ -281,6 +295,8 @@ void World::Destroy(Object* o, float delay) {
     }
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         if (go->_destroying) return;
+        NotifyBeforeDestroy(*go);
+        if (go->_destroying) return;  // a step destroyed it already
         RetireTree(*go);
         _pendingDestroy.push_back({go, go->Slot(), go->Generation()});
     } else if (auto* c = dynamic_cast<Component*>(o)) {

@@ -104,6 +104,7 @@ private:
     void RemoveFromLists(Component& c);
     void RetireTree(GameObject& o);
     void DestroyNow(GameObject& o);
+    void NotifyBeforeDestroy(GameObject& o);
     void DestroyComponentNow(Component& c);
     void AdoptObject(std::unique_ptr<GameObject> o, Scene* scene);
     void AddRoot(Scene* s, GameObject* o);

@@ -1,11 +1,11 @@
 #pragma once
-// A projectile with its own body and collider: the launch makes the body dynamic, turns the
-// collider on and adds the launch velocity; going back to the pool (disabling) leaves it
-// kinematic with the collider off. (The least the syringe dart needs; the rocket's detonation
-// lives with the explosives.)
+// A rocket: a velocity kick along the launch direction; its explosive (set off by contact or,
+// with IsTimerDetonation, by its own countdown from launch) sends it back to the pool.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/arsenal/AbstractDirectionalProjectile.h"
+
+class Explosible;
 
 class DefaultDirectionalRocket : public AbstractDirectionalProjectile {
     ENG_COMPONENT(DefaultDirectionalRocket, AbstractDirectionalProjectile)
@@ -15,6 +15,7 @@ public:
     // Settings
     eng::Ref<eng::Rigidbody> Body;
     eng::Ref<eng::Collider> Collider;
+    eng::Ref<Explosible> Explosible_;
     bool IsTimerDetonation = false;
 
     void Launch(eng::Vector3 direction, float speed) override;

@@ -97,6 +97,18 @@ protected:
 };
 const bool kSpawnerRegistered = (TypeOf<Spawner>(), true);
 
+// Takes its object's first child out to the scene root when the object's destruction is asked for.
+class Releaser : public Component {
+    ENG_COMPONENT(Releaser, Component)
+public:
+    static void Describe(Schema<Releaser>&) {}
+    int calls = 0;
+    void OnBeforeDestroy() override {
+        ++calls;
+        if (transform().ChildCount() > 0) transform().GetChild(0)->SetParent(nullptr, true);
+    }
+};
+
 struct Lifecycle : ::testing::Test {
     testing_support::TestWorld tw;
     void SetUp() override {
@@ -238,6 +250,32 @@ TEST_F(Lifecycle, DestroyComponentAloneLeavesTheObject) {
     tw.Step();
     EXPECT_EQ(g_log.back(), "p:destroy");
     EXPECT_TRUE(Ref<GameObject>(g));
+}
+
+// What a component takes out of the tree when the destruction is asked for stays alive and
+// untouched (no disabling step); a delayed destroy asks when it comes due.
+TEST_F(Lifecycle, ChildrenTakenOutBeforeDestroyOutliveTheirParent) {
+    for (float delay : {0.0f, 0.3f}) {
+        g_log.clear();
+        GameObject* parent = tw.Create("parent");
+        auto* r = parent->AddComponent<Releaser>();
+        GameObject* kept = tw.Create("kept", parent);
+        kept->AddComponent<Probe>()->tag = "kept";
+        GameObject* lost = tw.Create("lost", kept);  // goes with the kept child: not the parent's
+        Ref<GameObject> keptRef(kept), lostRef(lost), parentRef(parent);
+        Destroy(parent, delay);
+        if (delay > 0) {
+            EXPECT_EQ(r->calls, 0) << "asked only when due";
+            tw.StepSeconds(delay + 0.05f);
+        }
+        tw.Step();
+        EXPECT_FALSE(parentRef);
+        EXPECT_TRUE(keptRef);
+        EXPECT_TRUE(lostRef);
+        EXPECT_EQ(kept->transform().Parent(), nullptr);
+        EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "kept:disable"), 0);
+        tw.world().DestroyImmediate(kept);
+    }
 }
 
 TEST_F(Lifecycle, DelayedDestroyWaitsGameSeconds) {
