@@ -94,6 +94,24 @@
 #include "game/player/WeaponAnimationSystem.h"
 #include "game/player/WeaponController.h"
 #include "game/player/WeaponForOldController.h"
+// Grab guns and equipment slots
+#include "game/arsenal/GraviGun.h"
+#include "game/arsenal/SetupOutline.h"
+#include "game/arsenal/ToolGun.h"
+#include "game/player/AdditionalArmor.h"
+#include "game/player/BodyArmor.h"
+#include "game/player/BodyController.h"
+#include "game/player/BodyRadioBP.h"
+#include "game/player/BodySkin.h"
+#include "game/player/BonesCloneSimple.h"
+#include "game/player/CharRenderersController.h"
+#include "game/player/DefaultLeg.h"
+#include "game/player/FullMechanicLegs.h"
+#include "game/player/JetLegs.h"
+#include "game/player/LegsController.h"
+#include "game/player/MeshRendererAttach.h"
+#include "game/player/ScrollUI.h"
+#include "game/player/TransformMirror.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -188,6 +206,27 @@ void RegisterGameComponents() {
     eng::TypeOf<WeaponAnimationSystem>();
     eng::TypeOf<TrajectoryLineCustom>();
     eng::TypeOf<WeaponForOldController>();
+    // Grab guns and equipment slots
+    eng::TypeOf<AbstractGrabGun>();
+    eng::TypeOf<ToolGun>();
+    eng::TypeOf<GraviGun>();
+    eng::TypeOf<SetupOutline>();
+    eng::TypeOf<ScrollUI>();
+    eng::TypeOf<LegsController>();
+    eng::TypeOf<LegsImplant>();
+    eng::TypeOf<DefaultLeg>();
+    eng::TypeOf<FullMechanicLegs>();
+    eng::TypeOf<JetLegs>();
+    eng::TypeOf<BodyController>();
+    eng::TypeOf<BodyImplant>();
+    eng::TypeOf<BodyArmor>();
+    eng::TypeOf<BodyRadioBP>();
+    eng::TypeOf<BodySkin>();
+    eng::TypeOf<AdditionalArmor>();
+    eng::TypeOf<BonesCloneSimple>();
+    eng::TypeOf<MeshRendererAttach>();
+    eng::TypeOf<TransformMirror>();
+    eng::TypeOf<CharRenderersController>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/core/audio/AudioPlayer.h"
 #include "game/player/WeaponAnimationSystem.h"
+#include "game/progression/Inventory.h"
 
 void WeaponController::Describe(eng::Schema<WeaponController>& s) {
     s.Field("_weaponHolder", &WeaponController::_weaponHolder, "parent of the held weapon")
@@ -32,6 +33,17 @@ void WeaponController::OnCreate() {
 }
 
 void WeaponController::OnStart() {
+    const std::string id = eng::Prefs::GetString("equipedWeapon", "");
+    const int akimbo = eng::Prefs::GetInt("equipedAkimbo", 0);
+    eng::Log::Info("equipedWeapon " + id);
+    if (!id.empty() && Inventory::IsItemAvailableS(id)) {
+        eng::GameObject* weaponTemplate = Inventory::GetItemS(id);
+        if (weaponTemplate && weaponTemplate->GetComponent<AbstractWeapon>()) {
+            eng::Log::Info("SET");
+            CreateAndChangeWeapon(weaponTemplate, akimbo > 0);
+            return;
+        }
+    }
     if (!Weapon && _startWeapon) CreateAndChangeWeapon(_startWeapon.Get(), false);
 }
 
@@ -52,6 +64,7 @@ void WeaponController::CreateAndChangeWeapon(eng::GameObject* weaponTemplate, bo
     ChangeWeapon(first ? first->GetComponent<AbstractWeapon>() : nullptr,
                  second ? second->GetComponent<AbstractWeapon>() : nullptr);
     if (AudioPlayer* audio = AudioPlayer::instance.Get()) audio->Weapons.PlaySwitchWeaponSimple();
+    if (const AbstractWeapon* w = weaponTemplate->GetComponent<AbstractWeapon>()) Inventory::SelectedWeapon = w->InventoryName;
     OnWeaponCreated.Raise(weaponTemplate, isAkimbo);
 }
 
@@ -60,8 +73,12 @@ void WeaponController::ChangeWeapon(AbstractWeapon* weapon, AbstractWeapon* weap
     eng::World& world = eng::World::Get();
     if (AbstractWeapon* old = Weapon.Get()) {
         OnWeaponClear.Raise();
+        // Switched off now, not at the end of the frame: a grab gun lets go of its body.
+        AbstractWeapon* old2 = Weapon2.Get();
+        if (old2 && old2 != weapon && old2 != weapon2) old2->SetEnabled(false);
+        if (old != weapon && old != weapon2) old->SetEnabled(false);
         world.Destroy(&old->gameObject());
-        if (AbstractWeapon* old2 = Weapon2.Get()) world.Destroy(&old2->gameObject());
+        if (old2) world.Destroy(&old2->gameObject());
     }
     // A hold running for the old gun would hand the new one holds and a release it never started.
     DropHold();
