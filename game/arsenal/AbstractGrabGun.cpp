@@ -148,7 +148,7 @@ void AbstractGrabGun::BeginLink(eng::Rigidbody* rb, eng::Vector3 pos) {
     if (BotRagdollPart* part = rb->GetComponent<BotRagdollPart>()) {
         BotRagdoll* bot = part->Owner();
         if (!bot) bot = rb->GetComponentInParent<BotRagdoll>();
-        part->Grab(true);
+        // Gathered before the grab: a bot going limp takes its skeleton out of its hierarchy.
         if (bot) {
             bot->GetComponentsInChildren(_rendererBuffer, false);
             for (auto& limbRef : bot->RagdollParts())
@@ -157,6 +157,7 @@ void AbstractGrabGun::BeginLink(eng::Rigidbody* rb, eng::Vector3 pos) {
         } else {
             rb->GetComponentsInChildren(_rendererBuffer, false);
         }
+        part->Grab(true);
     } else {
         rb->GetComponentsInChildren(_rendererBuffer, false);
     }
