@@ -5,6 +5,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "game/core/audio/AudioPlayer.h"
+#include "game/player/TransformMirror.h"
 #include "game/player/WeaponAnimationSystem.h"
 #include "game/progression/Inventory.h"
 
@@ -87,6 +88,9 @@ void WeaponController::ChangeWeapon(AbstractWeapon* weapon, AbstractWeapon* weap
     if (weapon) Hang(weapon, _weaponHolder.Get());
     if (weapon2) Hang(weapon2, _weaponHolder2 ? _weaponHolder2.Get() : _weaponHolder.Get());
     SetupWeapons(weapon, weapon2);
+    // The left-hand copy turned into its mirror image, once, as it is installed.
+    if (weapon2)
+        if (TransformMirror* m = weapon2->GetComponent<TransformMirror>()) m->InverseSide();
     if (weapon) {
         eng::Prefs::SetString("equipedWeapon", weapon->InventoryName);
         eng::Prefs::SetInt("equipedAkimbo", weapon2 ? 1 : 0);
@@ -125,6 +129,8 @@ void WeaponController::HitPressed(const eng::input::CallbackContext& context) {
     _delayCoroutine = StartRoutine(HitDelay(waitForZoom));
 }
 
+// The twin too: two gravity guns would otherwise keep the second body held through the toggle.
 void WeaponController::AimToggled(bool) {
     if (AbstractWeapon* w = Weapon.Get()) w->HitIterrupt();
+    if (AbstractWeapon* w = Weapon2.Get()) w->HitIterrupt();
 }
