@@ -20,6 +20,7 @@
 #include "game/building/BuildingCreator.h"
 #include "game/core/damage/Explosible.h"
 #include "game/player/ScrollUI.h"
+#include "game/player/WeaponController.h"
 #include "tests/game/arsenal/ArsenalFixture.h"
 
 using eng::Vector3;
@@ -354,6 +355,21 @@ TEST_F(GrabGunTest, TwoGunsNeverHoldOneBodySoTheReleaseCannotFreezeIt) {
     Seconds(0.1f);
     EXPECT_TRUE(left->IsHolding());
     left->HitEnd();
+}
+
+TEST_F(GrabGunTest, TheHoldersOwnBodyIsNeverCaughtEvenWithACarelessMask) {
+    eng::GameObject* owner = tw.Create("Owner");
+    auto* slot = owner->AddComponent<WeaponController>();  // no holder: it only names the owner here
+    eng::Rigidbody* own = Prop("OwnLimb", {0, 1, 3});
+    own->transform().SetParent(&owner->transform(), true);
+    Prop("Crate", {0, 1, 6});
+    auto* gun = MakeGun<ToolGun>();
+    gun->Setup(slot);
+    gun->HitStart();
+    Seconds(0.1f);
+    ASSERT_TRUE(gun->IsHolding());
+    EXPECT_EQ(gun->LinkedBody()->gameObject().Name(), "Crate");
+    gun->HitEnd();
 }
 
 TEST_F(GrabGunTest, ABodyDestroyedInTheGripEndsTheHold) {

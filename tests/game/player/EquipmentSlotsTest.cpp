@@ -23,6 +23,7 @@
 #include "game/player/JetLegs.h"
 #include "game/player/LegsController.h"
 #include "game/player/TransformMirror.h"
+#include "game/player/WeaponAnimationSystem.h"
 #include "game/player/WeaponController.h"
 #include "game/progression/Inventory.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -150,6 +151,25 @@ TEST_F(EquipmentSlots, AWeaponSwitchLetsGoOfWhatTheGrabGunHolds) {
     weapons->CreateAndChangeWeapon(Template("GraviGun"), false);
     EXPECT_FALSE(rb->IsKinematic());
     EXPECT_TRUE(rb->UseGravity());
+}
+
+TEST_F(EquipmentSlots, AnAimToggleDropsWhatBothAkimboGravityGunsHold) {
+    Start();
+    weapons->CreateAndChangeWeapon(Template("GraviGun"), true);
+    tw.Step();
+    std::vector<eng::Rigidbody*> crates;
+    for (AbstractWeapon* w : {weapons->Weapon.Get(), weapons->Weapon2.Get()}) {
+        eng::GameObject* crate = tw.Create("Crate");
+        crate->transform().SetPosition({static_cast<float>(crates.size()) * 2, 3, 20});
+        crate->AddComponent<eng::BoxCollider>();
+        crates.push_back(crate->AddComponent<eng::Rigidbody>());
+        dynamic_cast<GraviGun*>(w)->CreateLink(crates.back(), crates.back()->Position());
+    }
+    auto* aim = tw.world().Find("Player")->GetComponent<WeaponAnimationSystem>();
+    aim->ToggleAim();
+    for (AbstractWeapon* w : {weapons->Weapon.Get(), weapons->Weapon2.Get()})
+        EXPECT_FALSE(dynamic_cast<GraviGun*>(w)->IsHolding());
+    for (eng::Rigidbody* rb : crates) EXPECT_FALSE(rb->IsKinematic());
 }
 
 // ---- legs ----
