@@ -141,10 +141,6 @@
 #include "game/core/render/ReplaceMaterials.h"
 #include "game/core/ui/ActionToggleObject.h"
 #include "game/core/world/TriggerInteraction.h"
-#include "game/player/BodyController.h"
-#include "game/player/BodyImplant.h"
-#include "game/player/LegsController.h"
-#include "game/player/LegsImplant.h"
 #include "game/progression/DeployingLootBox.h"
 #include "game/progression/ItemsUnlocker.h"
 #include "game/progression/LootBox.h"
@@ -158,6 +154,24 @@
 #include "game/core/world/AvailableZoneDetector.h"
 #include "game/core/world/AvailableZoneDetectorTP.h"
 #include "game/core/world/CharSpawnPoints.h"
+// Grab guns and equipment slots
+#include "game/arsenal/GraviGun.h"
+#include "game/arsenal/SetupOutline.h"
+#include "game/arsenal/ToolGun.h"
+#include "game/player/AdditionalArmor.h"
+#include "game/player/BodyArmor.h"
+#include "game/player/BodyController.h"
+#include "game/player/BodyRadioBP.h"
+#include "game/player/BodySkin.h"
+#include "game/player/BonesCloneSimple.h"
+#include "game/player/CharRenderersController.h"
+#include "game/player/DefaultLeg.h"
+#include "game/player/FullMechanicLegs.h"
+#include "game/player/JetLegs.h"
+#include "game/player/LegsController.h"
+#include "game/player/MeshRendererAttach.h"
+#include "game/player/ScrollUI.h"
+#include "game/player/TransformMirror.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -270,6 +284,27 @@ void RegisterGameComponents() {
     eng::TypeOf<WeaponAnimationSystem>();
     eng::TypeOf<TrajectoryLineCustom>();
     eng::TypeOf<WeaponForOldController>();
+    // Grab guns and equipment slots
+    eng::TypeOf<AbstractGrabGun>();
+    eng::TypeOf<ToolGun>();
+    eng::TypeOf<GraviGun>();
+    eng::TypeOf<SetupOutline>();
+    eng::TypeOf<ScrollUI>();
+    eng::TypeOf<LegsController>();
+    eng::TypeOf<LegsImplant>();
+    eng::TypeOf<DefaultLeg>();
+    eng::TypeOf<FullMechanicLegs>();
+    eng::TypeOf<JetLegs>();
+    eng::TypeOf<BodyController>();
+    eng::TypeOf<BodyImplant>();
+    eng::TypeOf<BodyArmor>();
+    eng::TypeOf<BodyRadioBP>();
+    eng::TypeOf<BodySkin>();
+    eng::TypeOf<AdditionalArmor>();
+    eng::TypeOf<BonesCloneSimple>();
+    eng::TypeOf<MeshRendererAttach>();
+    eng::TypeOf<TransformMirror>();
+    eng::TypeOf<CharRenderersController>();
 
     // Inventory and item selection; unlocks and loot boxes
     eng::TypeOf<ItemsUnlocker>();
@@ -286,10 +321,6 @@ void RegisterGameComponents() {
     eng::TypeOf<ActionToggleObject>();
     eng::TypeOf<AbstractCharacterTrigger>();
     eng::TypeOf<TriggerInteraction>();
-    eng::TypeOf<LegsController>();
-    eng::TypeOf<BodyController>();
-    eng::TypeOf<LegsImplant>();
-    eng::TypeOf<BodyImplant>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();

@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "game/arsenal/CharacterSyringeApplier.h"
 #include "game/core/audio/AudioPlayer.h"
+#include "game/player/TransformMirror.h"
 #include "game/player/WeaponAnimationSystem.h"
+#include "game/progression/Inventory.h"
 
 void WeaponController::Describe(eng::Schema<WeaponController>& s) {
     s.Field("_weaponHolder", &WeaponController::_weaponHolder, "parent of the held weapon")
@@ -33,6 +35,17 @@ void WeaponController::OnCreate() {
 }
 
 void WeaponController::OnStart() {
+    const std::string id = eng::Prefs::GetString("equipedWeapon", "");
+    const int akimbo = eng::Prefs::GetInt("equipedAkimbo", 0);
+    eng::Log::Info("equipedWeapon " + id);
+    if (!id.empty() && Inventory::IsItemAvailableS(id)) {
+        eng::GameObject* weaponTemplate = Inventory::GetItemS(id);
+        if (weaponTemplate && weaponTemplate->GetComponent<AbstractWeapon>()) {
+            eng::Log::Info("SET");
+            CreateAndChangeWeapon(weaponTemplate, akimbo > 0);
+            return;
+        }
+    }
     if (!Weapon && _startWeapon) CreateAndChangeWeapon(_startWeapon.Get(), false);
 }
 
@@ -53,6 +66,7 @@ void WeaponController::CreateAndChangeWeapon(eng::GameObject* weaponTemplate, bo
     ChangeWeapon(first ? first->GetComponent<AbstractWeapon>() : nullptr,
                  second ? second->GetComponent<AbstractWeapon>() : nullptr);
     if (AudioPlayer* audio = AudioPlayer::instance.Get()) audio->Weapons.PlaySwitchWeaponSimple();
+    if (const AbstractWeapon* w = weaponTemplate->GetComponent<AbstractWeapon>()) Inventory::SelectedWeapon = w->InventoryName;
     OnWeaponCreated.Raise(weaponTemplate, isAkimbo);
 }
 
@@ -61,8 +75,12 @@ void WeaponController::ChangeWeapon(AbstractWeapon* weapon, AbstractWeapon* weap
     eng::World& world = eng::World::Get();
     if (AbstractWeapon* old = Weapon.Get()) {
         OnWeaponClear.Raise();
+        // Switched off now, not at the end of the frame: a grab gun lets go of its body.
+        AbstractWeapon* old2 = Weapon2.Get();
+        if (old2 && old2 != weapon && old2 != weapon2) old2->SetEnabled(false);
+        if (old != weapon && old != weapon2) old->SetEnabled(false);
         world.Destroy(&old->gameObject());
-        if (AbstractWeapon* old2 = Weapon2.Get()) world.Destroy(&old2->gameObject());
+        if (old2) world.Destroy(&old2->gameObject());
     }
     // A hold running for the old gun would hand the new one holds and a release it never started.
     DropHold();
@@ -71,6 +89,9 @@ void WeaponController::ChangeWeapon(AbstractWeapon* weapon, AbstractWeapon* weap
     if (weapon) Hang(weapon, _weaponHolder.Get());
     if (weapon2) Hang(weapon2, _weaponHolder2 ? _weaponHolder2.Get() : _weaponHolder.Get());
     SetupWeapons(weapon, weapon2);
+    // The left-hand copy turned into its mirror image, once, as it is installed.
+    if (weapon2)
+        if (TransformMirror* m = weapon2->GetComponent<TransformMirror>()) m->InverseSide();
     if (weapon) {
         eng::Prefs::SetString("equipedWeapon", weapon->InventoryName);
         eng::Prefs::SetInt("equipedAkimbo", weapon2 ? 1 : 0);
@@ -109,8 +130,10 @@ void WeaponController::HitPressed(const eng::input::CallbackContext& context) {
     _delayCoroutine = StartRoutine(HitDelay(waitForZoom));
 }
 
+// The twin too: two gravity guns would otherwise keep the second body held through the toggle.
 void WeaponController::AimToggled(bool) {
     if (AbstractWeapon* w = Weapon.Get()) w->HitIterrupt();
+    if (AbstractWeapon* w = Weapon2.Get()) w->HitIterrupt();
 }
 
 float WeaponController::DamageMultiplier() {

@@ -3,7 +3,10 @@
 // it on the hand, hands its muzzle to the aim IK and drives it. The first press while not aiming
 // only raises the weapon; the shot follows after the zoom delay. Firing stops on the player's
 // death and resumes on the reset of the health.
-// Until the inventory exists, `_startWeapon` is equipped at start when the hand holds nothing.
+// At start it equips the saved weapon ("equipedWeapon", "equipedAkimbo") when the inventory
+// reports it available; otherwise `_startWeapon` (the scene's choice) when the hand holds nothing.
+// A weapon switch switches the old guns off before destroying them, so a grab gun lets go of
+// what it holds.
 #include <string>
 
 #include "game/arsenal/AbstractWeaponController.h"
@@ -21,7 +24,7 @@ public:
     eng::Ref<eng::Transform> _weaponHolder2;
     eng::Ref<Health> _health;
     eng::Ref<::WeaponAnimationSystem> WeaponAnimationSystem;
-    eng::Ref<eng::GameObject> _startWeapon;  // weapon template held at start
+    eng::Ref<eng::GameObject> _startWeapon;  // weapon template held at start when none is restored
 
     // Notifications
     eng::Event<eng::GameObject*, bool> OnWeaponCreated;

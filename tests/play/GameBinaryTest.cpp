@@ -79,7 +79,7 @@ TEST_F(GameBinaryTest, RunsForwardThenRightAtFullSpeedAndEndsWhole) {
     EXPECT_GT(z, 5.5f);
     EXPECT_GT(x, 7.5f);
     EXPECT_NEAR(y, 0.475f, 0.05f) << "not standing at the hover height";
-    const eng::Json* health = Component(*player, "Health");
+    const eng::Json* health = Component(*player, "HealthWithArmor");  // the player's health takes armor
     ASSERT_NE(health, nullptr);
     EXPECT_EQ((*health)["HP"].get<int>(), 100);
 }

@@ -1,5 +1,5 @@
 // The game scene's shooting range, played as a person would: stand 7 m in front of a crate, tilt
-// the camera onto it, hold Hit (left Ctrl) with the rifle the player starts with.
+// the camera onto it, hold Hit (left Ctrl) with the rifle equipped in the player's weapon slot.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,6 +35,9 @@ struct Range {
         eng::GameObject* player = s.world().FindInScene("Player");
         slot = player->GetComponent<WeaponController>();
         aim = player->GetComponent<WeaponAnimationSystem>();
+        // The player starts with the tool gun; the range is played with the rifle.
+        slot->CreateAndChangeWeapon(s.world().world().LoadTemplate("templates/Rifle.json"), false);
+        s.Frames(2);
         GlobalFreezer::IsFreezed = false;
         s.DragCamera({0, kCameraTilt});
     }
@@ -66,7 +69,7 @@ Health* CrateHealth(eng::GameObject* crate) { return crate->GetComponent<Health>
 TEST(PlayShootingRange, HoldingHitOnACrateHitsItOncePerShotDelayAfterTheAimDelay) {
     Range r({-12, 0, 3});
     auto* rifle = dynamic_cast<HitscanWeapon*>(r.slot->Weapon.Get());
-    ASSERT_NE(rifle, nullptr) << "the player starts with the rifle";
+    ASSERT_NE(rifle, nullptr) << "the slot holds the rifle";
     eng::GameObject* crate = r.RangeCrate();
     Health* hp = CrateHealth(crate);
     const int hp0 = hp->HP;

@@ -100,7 +100,7 @@ void Fire(benchmark::State& state, const char* weaponTemplate) {
     state.SetItemsProcessed(frames);
 }
 
-void BM_RifleAtCrates(benchmark::State& state) { Fire(state, nullptr); }
+void BM_RifleAtCrates(benchmark::State& state) { Fire(state, "templates/Rifle.json"); }
 void BM_ShotgunAtCrates(benchmark::State& state) { Fire(state, "templates/Shotgun.json"); }
 BENCHMARK(BM_RifleAtCrates)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShotgunAtCrates)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
