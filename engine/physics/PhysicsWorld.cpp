@@ -43,6 +43,15 @@ bool InfoOf(const btCollisionObject* o, PairInfo& out) {
     return false;
 }
 
+// A kinematic body carried in a dynamic body's hierarchy moves with it, so it must never push it:
+// a charge stuck to a barrel would otherwise shove its own carrier along, faster every step.
+bool CarriedBy(const Rigidbody& kinematic, const Rigidbody& dynamic) {
+    const Transform* carrier = &dynamic.transform();
+    for (const Transform* t = kinematic.transform().Parent(); t; t = t->Parent())
+        if (t == carrier) return true;
+    return false;
+}
+
 // Pairs worth a narrow phase: something dynamic meets anything, or a trigger meets something
 // that has a body; never two parts of one body; and only layers the matrix lets meet.
 // Broadphase groups of our objects: static and kinematic solids never pair with each other, and
@@ -60,6 +69,9 @@ struct LayerFilter : btOverlapFilterCallback {
         if (a.trigger || b.trigger) {
             if (!a.body && !b.body) return false;
         } else if (!a.dynamic && !b.dynamic) {
+            return false;
+        } else if (a.body && b.body && a.dynamic != b.dynamic &&
+                   (a.dynamic ? CarriedBy(*b.body, *a.body) : CarriedBy(*a.body, *b.body))) {
             return false;
         }
         return PhysicsSettings::LayersCollide(a.layers, b.layers);

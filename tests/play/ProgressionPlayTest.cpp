@@ -120,13 +120,13 @@ TEST_F(ProgressionPlay, OnFreshDataTheItemKeyOpensThePanelAndALockedWeaponReport
     s->Frames(2);
     panel = s->world().world().Find("ItemHud/ItemPanel");
     ASSERT_NE(panel, nullptr) << "I opens the item panel";
-    // Weapons row: Rifle, Shotgun, Launcher, TimeGun; the shotgun is locked on fresh data.
-    Click({640, 485});
+    // Weapons row: tool gun, gravity gun, rifle, shotgun, ...; the shotgun is locked on fresh data.
+    Click({638, 485});
     EXPECT_EQ(Sent("ItemSelectFail", "item", "Shotgun"), 1);
     EXPECT_EQ(s->LogCount("ItemSelectFail Shotgun"), 1);
-    EXPECT_EQ(Held(), "Rifle") << "nothing else equipped";
-    // The rifle is there from the start: its button never fails and the rifle stays in hand.
-    Click({520, 485});
+    EXPECT_EQ(Held(), "ToolGun") << "nothing else equipped";
+    // The rifle is there from the start: its button never fails and puts the rifle in hand.
+    Click({554, 485});
     EXPECT_EQ(Sent("ItemSelectFail", "item", "Rifle"), 0);
     EXPECT_EQ(Held(), "Rifle");
     s->Tap(Key::I);
@@ -140,12 +140,12 @@ TEST_F(ProgressionPlay, WalkingIntoTheLootBoxWithTheAdPayingEquipsItsWeaponAfter
         MoveTo(scene, "loot/shotgunBox", {18, 0, 12});
     });
     BringUpAds();
-    ASSERT_EQ(Held(), "Rifle");
+    ASSERT_EQ(Held(), "ToolGun");
     s->Hold(Key::W);
     ASSERT_TRUE(s->Until([&] { return Sent("reward_Shotgun") > 0; }, 4)) << "never reached the box";
     s->Release(Key::W);
     const double paid = eng::Time::GameTime();
-    EXPECT_EQ(Held(), "Rifle") << "the item is still rising out of the box";
+    EXPECT_EQ(Held(), "ToolGun") << "the item is still rising out of the box";
     ASSERT_TRUE(s->Until([&] { return Held() == "Shotgun"; }, 4));
     EXPECT_NEAR(eng::Time::GameTime() - paid, 3.0, 0.1);
     EXPECT_EQ(Inventory::GetItemCountS("Shotgun"), 1);

@@ -68,6 +68,30 @@ TEST_F(BodyTest, ExplosionPushesAwayWithFallOffAndLift) {
     EXPECT_NEAR(Magnitude(nearBody->Velocity()), 10 * 0.8f / 2.0f, 1e-3f);
 }
 
+// A kinematic body riding in a dynamic body's hierarchy (a charge stuck on a barrel) moves with
+// it and must not push it: the push carries the rider along, which pushes again, every step.
+TEST_F(BodyTest, AKinematicBodyCarriedByADynamicOneNeverPushesIt) {
+    Ground();
+    for (bool carried : {true, false}) {
+        SCOPED_TRACE(carried ? "carried" : "beside it");
+        Rigidbody* barrel = BodyBox("Barrel", {0, 0.5f, 0}, 10);
+        Rigidbody* charge = BodySphere("Charge", {0.45f, 0.6f, 0}, 0.2f);
+        charge->SetKinematic(true);
+        if (carried) charge->transform().SetParent(&barrel->transform(), true);
+        Steps(100);
+        const Vector3 p = barrel->transform().Position();
+        if (carried) {
+            EXPECT_LT(std::abs(p.x) + std::abs(p.z), 0.02f);
+            EXPECT_LT(eng::Magnitude(barrel->Velocity()), 0.05f);
+        } else {
+            EXPECT_GT(std::abs(p.x), 0.05f) << "an overlapping kinematic body that is not carried still pushes";
+        }
+        eng::Destroy(&charge->gameObject());
+        eng::Destroy(&barrel->gameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(BodyTest, KinematicSwitchKeepsTheVelocityReadableAndResumesIt) {
     Rigidbody* rb = Floating("Ball", {0, 10, 0});
     rb->SetVelocity({3, 0, 0});

@@ -56,7 +56,9 @@ protected:
     // slots' start.
     void Start(const std::vector<std::string>& unavailable = {}) {
         tw.world().LoadSceneNow("GameScene");
-        auto* inv = tw.Create("Inventory")->AddComponent<Inventory>();
+        // The scene's own item table, when it has one (a second table would give way to it).
+        Inventory* inv = Inventory::Instance.Get();
+        if (!inv) inv = tw.Create("Inventory")->AddComponent<Inventory>();
         for (const char* id : kItems) {
             const bool off = std::find(unavailable.begin(), unavailable.end(), id) != unavailable.end();
             inv->AvailableItems[id] = off ? 0 : 1;

@@ -98,10 +98,7 @@ protected:
         AbstractWeapon* w = weaponSlot ? weaponSlot->Weapon.Get() : nullptr;
         return w ? w->InventoryName : std::string();
     }
-    static std::string ImplantOf(eng::GameObject* implant) {
-        AbstractItem* i = implant ? implant->GetComponent<AbstractItem>() : nullptr;
-        return i ? i->InventoryName : std::string();
-    }
+    static std::string ImplantOf(const AbstractItem* implant) { return implant ? implant->InventoryName : std::string(); }
 
     ItemsUnlocker* MakeUnlocker() { return tw.Create("Unlocker")->AddComponent<ItemsUnlocker>(); }
 
