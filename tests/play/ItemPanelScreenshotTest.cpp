@@ -51,16 +51,16 @@ TEST_F(ItemPanelScreenshotTest, TheItemKeyShowsThePanelWithAnIconOnEveryWeaponBu
     };
     // The panel's dark back, left of the weapon row.
     EXPECT_LT(brightness(330, 420), 3 * 70) << "no panel";
-    // Weapon buttons at x 520, 640, 760, 880 on the row at y 235 from the top; the rifle is the
-    // player's from the start, the others are locked.
-    const int xs[] = {520, 640, 760, 880};
-    for (int x : xs) {
+    // Eight weapon buttons 84 px apart from x 386 on the row at y 235 from the top; the grab guns
+    // and the rifle are the player's from the start, the others are locked.
+    for (int i = 0; i < 8; ++i) {
+        const int x = 386 + 84 * i;
         std::set<uint32_t> colours;
-        for (int y = 235 - 44; y <= 235 + 44; y += 2)
-            for (int dx = -44; dx <= 44; dx += 2) colours.insert(colourAt(x + dx, y));
+        for (int y = 235 - 34; y <= 235 + 34; y += 2)
+            for (int dx = -34; dx <= 34; dx += 2) colours.insert(colourAt(x + dx, y));
         EXPECT_GE(colours.size(), 3u) << "the icon at x " << x << " shows a tile and a model";
     }
-    EXPECT_GT(brightness(520 - 38, 235 - 38), brightness(640 - 38, 235 - 38)) << "a locked icon is darker";
+    EXPECT_GT(brightness(554 - 30, 235 - 30), brightness(638 - 30, 235 - 30)) << "a locked icon is darker";
 }
 
 }  // namespace
