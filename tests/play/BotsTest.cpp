@@ -10,6 +10,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/pool/ObjectPool.h"
+#include "game/arsenal/DefaultDirectionalRocket.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotBehaviour.h"
@@ -186,6 +188,30 @@ TEST_F(Bots, ABlastBreaksABotApartOnceAndThePiecesAreGoneLater) {
     for (auto& piece : pieces) EXPECT_TRUE(piece.Get());
     s.Seconds(1.4f);
     for (auto& piece : pieces) EXPECT_FALSE(piece.Get());
+}
+
+// The launcher's own rocket, fired at a bot from 4 m: one break-apart, the pieces gone later.
+TEST_F(Bots, ARocketBreaksABotApartOnceAndThePiecesAreGoneLater) {
+    BotBehaviour* bot = bots[4];
+    const eng::Ref<BotBehaviour> ref = bot;
+    std::vector<BotTreyPart*> found;
+    bot->GetComponentsInChildren(found, true);
+    ASSERT_EQ(found.size(), 6u);
+    std::vector<eng::Ref<BotTreyPart>> pieces(found.begin(), found.end());
+    const Vector3 at = bot->transform().Position() + Vector3{0, 1, 0};
+    const Vector3 from = at + Vector3{0, 0, -4};
+    eng::GameObject* rocketTemplate = s.world().world().LoadTemplate("templates/Rocket.json");
+    eng::GameObject* rocket = eng::ObjectPool::Take(rocketTemplate, from, eng::QuatIdentity());
+    rocket->GetComponent<DefaultDirectionalRocket>()->Launch(eng::Normalized(at - from), 25);
+    ASSERT_TRUE(s.Until([&] { return !Alive(ref); }, 2)) << "the rocket never broke the bot apart";
+    EXPECT_EQ(LiveBots(), 4);
+    for (auto& piece : pieces) {
+        ASSERT_TRUE(piece.Get());
+        EXPECT_EQ(piece->transform().Parent(), nullptr);
+    }
+    s.Seconds(7);
+    for (auto& piece : pieces) EXPECT_FALSE(piece.Get()) << "a piece stayed";
+    EXPECT_EQ(BotBehaviour::TotalCount, 4) << "counted out once";
 }
 
 TEST_F(Bots, ABotShotByThePlayerTurnsHostileClosesInAndTakesItsShootingPose) {
