@@ -65,7 +65,9 @@ eng::GameObject* FireRocketAtFirstBarrel(play::PlaySession& s, eng::GameObject*&
 
 TEST(PlayExplosives, OneRocketSetsOffEachBarrelOfTheClusterOnceInOneFrame) {
     play::PlaySession s;
-    std::vector<Explosible*> barrels = Cluster(s);
+    // Handles: the barrels are freed after their blasts.
+    std::vector<eng::Ref<Explosible>> barrels;
+    for (Explosible* b : Cluster(s)) barrels.emplace_back(b);
     ASSERT_GE(barrels.size(), 3u);
     std::vector<uint64_t> frameOf(barrels.size(), 0);
     std::vector<int> deaths(barrels.size(), 0);
@@ -76,7 +78,7 @@ TEST(PlayExplosives, OneRocketSetsOffEachBarrelOfTheClusterOnceInOneFrame) {
     s.Until(
         [&] {
             for (size_t i = 0; i < barrels.size(); ++i)
-                if (eng::IsAlive(barrels[i]) && barrels[i]->IsExploded() && !frameOf[i]) frameOf[i] = eng::Time::FrameCount();
+                if (barrels[i] && barrels[i]->IsExploded() && !frameOf[i]) frameOf[i] = eng::Time::FrameCount();
             return frameOf[0] != 0;
         },
         2);
@@ -87,7 +89,7 @@ TEST(PlayExplosives, OneRocketSetsOffEachBarrelOfTheClusterOnceInOneFrame) {
     }
     // A second after the blasts the barrels are gone and the rocket is back in its pool.
     s.Seconds(1.2f);
-    for (Explosible* b : barrels) EXPECT_FALSE(eng::IsAlive(b)) << "scene barrels are removed after the blast";
+    for (const eng::Ref<Explosible>& b : barrels) EXPECT_FALSE(b) << "scene barrels are removed after the blast";
     EXPECT_EQ(eng::ObjectPool::FreeCount(rocketTemplate), 1);
     EXPECT_EQ(StaticExploder::Depth(), 0);
 }
