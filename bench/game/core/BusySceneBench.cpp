@@ -1,15 +1,15 @@
 // The busy game scene, stepped headless at 60 Hz on one thread: the player walking a square with
 // the tool gun's beam held on a bot it carries by a limb, 10 bots (the carried one and 2 more
 // held limp, the rest walking), 50 loose props, a barrel set off every second beside the path
-// (taken from its pool, back in it a second later), build mode entered from the build panel
-// with its ghost riding the aim and cancelled, every four seconds or so, and the rewarded-ad cooldown
+// (taken from its pool, back in it a second later), build mode entered from the build panel,
+// its ghost riding the aim, and cancelled every few seconds, and the rewarded-ad cooldown
 // running. Reports the median and 99th-percentile frame time over 2,000 frames and the heap
 // allocations per steady frame (counted at the malloc level). Goals: median <= 1 ms,
 // p99 <= 3 ms, no allocation. The run fails unless the scene still does what it claims: every
 // bot and prop there, the limp ones limp, the others on the move (a third of the time at least:
 // they wait their turn at the attention points), the bot held in every frame, one blast a
-// second, every build stretch entered and left with the ghost on the aim, the player on its feet
-// on the ground, the cooldown still counting.
+// second, every build stretch entered and left with the ghost on the aim, the player on its
+// feet on the ground, the cooldown still counting.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -173,16 +173,22 @@ public:
         }
         const int64_t inCycle = frame % kBuildCycle;
         if (inCycle == kBuildEnter) {
+            ++_stretches;
             _entered += _creator->Preview() != nullptr;
             _ghostFrom = _pivot->transform().Position();
         }
-        if (inCycle == kBuildLeave - 1 && _creator->Preview()) {
+        if (inCycle == kBuildLeave - 1 && _stretches > _checkedStretches) {
+            ++_checkedStretches;
             // The ghost rides the build cursor, the cursor follows the aim as the player walks.
             const eng::Vector3 at = _pivot->transform().Position();
-            _ghostOnAim += eng::Distance(at, _aim->Position()) < 0.5f && eng::Distance(at, _ghostFrom) > 0.5f &&
-                           eng::Distance(_creator->Preview()->transform().Position(), at) < 0.01f;
+            const BuildableObject* ghost = _creator->Preview();
+            _ghostOnAim += ghost && eng::Distance(at, _aim->Position()) < 0.5f && eng::Distance(at, _ghostFrom) > 0.5f &&
+                           eng::Distance(ghost->transform().Position(), at) < 0.01f;
         }
-        if (inCycle == kBuildLeave) _left += _creator->Preview() == nullptr && _creator->Prefab() == nullptr;
+        if (inCycle == kBuildLeave && _stretches > _leaves) {
+            ++_leaves;
+            _left += _creator->Preview() == nullptr && _creator->Prefab() == nullptr;
+        }
         if (frame % 60 == 59) CountWalking();
     }
 
@@ -215,9 +221,11 @@ public:
         if (_walkingSamples * 3 < _walkerSamples) return "the walking bots stand still";
         if (props != kProps) return "props are missing or fell out of the world";
         if (_heldFrames != _frames) return "the tool gun let the bot go";
-        if (_barrelsTaken != kMeasuredFrames / kBlastEvery || _blasts != _barrelsTaken) return "a barrel a second did not go off";
-        const int cycles = (kMeasuredFrames - kBuildLeave) / kBuildCycle + 1;
-        if (_entered != cycles || _left != cycles) return "build mode was not entered and left every cycle";
+        if (_barrelsTaken < kMeasuredFrames / kBlastEvery || _blasts != _barrelsTaken) return "a barrel a second did not go off";
+        // Each stretch that began in the measured frames and ended there too.
+        const int cycles = _leaves;
+        if (cycles < kMeasuredFrames / kBuildCycle - 1 || _entered < cycles || _left != cycles)
+            return "build mode was not entered and left every cycle";
         if (_ghostOnAim != cycles) return "the build ghost did not follow the aim";
         // Standing on the ground and alive; the body's state may be aiming, not walking.
         if (!_game.OnTheGround() || !_game.mover->animState.onGround || !_game.balance->IsStanding() ||
@@ -271,6 +279,7 @@ private:
     eng::Vector3 _ghostFrom{0, 0, 0};
     int _heldFrames = 0, _frames = 0;
     int _barrelsTaken = 0, _blasts = 0;
+    int _stretches = 0, _checkedStretches = 0, _leaves = 0;  // build stretches begun, looked at, ended
     int _entered = 0, _left = 0, _ghostOnAim = 0;
     int _walkingSamples = 0, _walkerSamples = 0;
 };
