@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/arsenal/AbstractGrabGun.h"
 #include "game/bosses/BossActivator.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotAudio.h"
@@ -356,8 +357,21 @@ void BotBehaviour::CallRagdoll(bool flag) {
     }
 }
 
+namespace {
+// A limb in a grab gun's beam: the bot hangs there until let go, and the release asks for the
+// stand-up again.
+bool HeldByAGrabGun(const BotRagdoll* ragdoll) {
+    if (!ragdoll) return false;
+    for (const auto& ref : ragdoll->RagdollParts())
+        if (const RagdollPart* part = ref.Get(); part && AbstractGrabGun::IsHeldByAny(part->Rigidbody())) return true;
+    return false;
+}
+}  // namespace
+
 void BotBehaviour::ReturnDelayed() {
     if (IsDeath || GlobalFreezer::IsFreezed || IsActive) return;
+    // A knock on a carried limb asks for a stand-up too; the bot must not get up inside the beam.
+    if (HeldByAGrabGun(_ragdoll.Get())) return;
     IsActive = true;
     if (BotMovement* m = _movement.Get()) m->Activate();
     ResetRagdollParent();

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Png.h"
 #include "engine/render/RenderModule.h"
@@ -132,6 +134,35 @@ TEST(PlayGrabGuns, TheToolGunHoldsABotByALimbScrollsItFartherAndTheBotStandsAfte
     g.s.Seconds(4.5f);
     EXPECT_FALSE(g.bot->IsActive) << "not before its time";
     EXPECT_TRUE(g.s.Until([&] { return g.bot->IsActive; }, 1)) << "the bot never stood up";
+}
+
+// A crate flung into the carried bot knocks a limb, which asks for a stand-up: the bot still
+// hangs limp in the beam past that stand-up's time, and stands only after the release.
+TEST(PlayGrabGuns, AKnockOnACarriedBotDoesNotStandItUpInsideTheBeam) {
+    Grab g([](eng::Json& j) { OneBotAhead(j, 4); });
+    ASSERT_NE(g.bot, nullptr);
+    g.s.DragCamera({0, kLevel});
+    ASSERT_TRUE(g.HoldUntilCaught(3));
+    g.s.Seconds(0.5f);
+    eng::Rigidbody* limb = g.Gun()->LinkedBody();
+    eng::GameObject* crate = g.s.world().world().CreateObject("KnockCrate");
+    crate->transform().SetPosition(limb->Position() + Vector3{1.2f, 0, 0});
+    crate->transform().SetLocalScale({0.4f, 0.4f, 0.4f});
+    auto* body = crate->AddComponent<eng::Rigidbody>();
+    body->SetMass(5);
+    crate->AddComponent<eng::BoxCollider>();
+    g.s.Frames(1);
+    body->SetVelocity({-8, 0, 0});
+    bool knocked = false;
+    g.s.Seconds(0.5f, [&] { knocked |= eng::Distance(body->Position(), limb->Position()) < 0.6f; });
+    ASSERT_TRUE(knocked) << "the crate missed the bot";
+    g.s.Seconds(6);
+    EXPECT_TRUE(g.Gun()->IsHolding());
+    EXPECT_FALSE(g.bot->IsActive) << "the bot stood up while held";
+    g.s.Release(Key::LeftCtrl);
+    g.s.Seconds(4.5f);
+    EXPECT_FALSE(g.bot->IsActive) << "not before its time";
+    EXPECT_TRUE(g.s.Until([&] { return g.bot->IsActive; }, 1)) << "the bot never stood up after the release";
 }
 
 // A light crate on a pedestal right ahead, at the height of the level aim.
