@@ -17,6 +17,8 @@ constexpr float kArrive = 0.05f;  // closer than this to the end counts as there
 NavMeshAgent::NavMeshAgent() = default;
 NavMeshAgent::~NavMeshAgent() = default;
 
+Vector3 NavMeshAgent::Destination() const { return _hasDestination ? _destination : transform().Position(); }
+
 void NavMeshAgent::OnEnable() {
     if (NavigationModule* m = NavigationModule::Current()) m->crowd().Add(*this);
 }

@@ -35,7 +35,9 @@ public:
 
     // Destination: false when the agent is not on the mesh or no point of the mesh is near.
     bool SetDestination(const Vector3& target);
-    Vector3 Destination() const { return _destination; }
+    // The destination set, or the agent's own position when it has none (a fresh or re-enabled
+    // agent), so "am I there yet" is true and the caller picks a new one.
+    Vector3 Destination() const;
     void ResetPath();  // clears the path; the agent brakes to a halt
 
     bool IsStopped() const { return _isStopped; }

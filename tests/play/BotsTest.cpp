@@ -2,12 +2,14 @@
 // hits them and stand again, break apart, die and are cleared away, and fight back when shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanoidRig.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
@@ -102,6 +104,30 @@ TEST_F(Bots, ACrateThrownAtFiveMetresASecondKnocksABotLimpAndItStandsFiveSeconds
     EXPECT_NE(bot->RootBone()->Parent(), nullptr);
     s.Seconds(3);
     EXPECT_TRUE(bot->IsActive) << "it fell again on its own (its limbs kicked it)";
+}
+
+// Walkers knocked down get up and go on wandering: none stands frozen in its walk with no path
+// (its agent came back without one, and its last destination was far away).
+TEST_F(Bots, WalkersKnockedDownWalkOnAfterTheyStand) {
+    s.Seconds(3);  // on their way somewhere
+    for (BotBehaviour* bot : bots) {
+        const Vector3 chest = bot->RootBone()->Position() + Vector3{0, 0.3f, 0};
+        Throw(chest + Vector3{0, 0, -1.5f}, {0, 0, 6});
+    }
+    ASSERT_TRUE(s.Until([&] { return std::none_of(bots.begin(), bots.end(), [](BotBehaviour* b) { return b->IsActive; }); }, 1))
+        << "the crates did not knock every bot down";
+    ASSERT_TRUE(s.Until([&] { return std::all_of(bots.begin(), bots.end(), [](BotBehaviour* b) { return b->IsActive; }); }, 7))
+        << "not all stood up";
+    std::vector<float> stuck(bots.size(), 0), worst(bots.size(), 0);
+    s.Seconds(30, [&] {
+        for (size_t i = 0; i < bots.size(); ++i) {
+            const auto* agent = bots[i]->GetComponent<eng::NavMeshAgent>();
+            const bool walking = bots[i]->GetComponent<BotStates>()->CurrentState == States::Walk;
+            stuck[i] = walking && !agent->HasPath() ? stuck[i] + play::kFrame : 0;
+            worst[i] = std::max(worst[i], stuck[i]);
+        }
+    });
+    for (size_t i = 0; i < bots.size(); ++i) EXPECT_LT(worst[i], 1.0f) << "bot " << i << " walked on the spot";
 }
 
 TEST_F(Bots, AGrabbedBotHangsLimpAndStandsFiveSecondsAfterTheRelease) {

@@ -80,6 +80,21 @@ TEST_F(NavigationTest, AgentWalksAroundTheWallToItsDestination) {
     EXPECT_LT(Magnitude(agent->Velocity()), 0.2f) << "and stopped there";
 }
 
+// An agent switched off loses its path; switched on again it has no destination of its own, so
+// it reads its own position (a walker asking "am I there yet" picks a new goal, not a stale one).
+TEST_F(NavigationTest, AnAgentEnabledAgainHasNoStaleDestination) {
+    ASSERT_TRUE(agent->SetDestination({-8, 0, -5}));
+    tw.Step(30);
+    agent->SetEnabled(false);
+    tw.Step(1);
+    agent->SetEnabled(true);
+    tw.Step(1);
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_LT(Distance(agent->Destination(), walker->transform().Position()), 0.01f);
+    ASSERT_TRUE(agent->SetDestination({-8, 0, -5}));
+    EXPECT_LT(Distance(agent->Destination(), {-8, 0, -5}), 0.2f);
+}
+
 TEST_F(NavigationTest, StoppingDistanceStopAndResume) {
     agent->SetStoppingDistance(2.0f);
     ASSERT_TRUE(agent->SetDestination({-8, 0, -5}));
