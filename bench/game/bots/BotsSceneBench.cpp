@@ -31,6 +31,7 @@
 #include "game/bots/BotMovement.h"
 #include "game/bots/BotStates.h"
 #include "game/GameModules.h"
+#include "game/progression/DeployingLootBox.h"
 
 namespace {
 
@@ -109,6 +110,10 @@ void BM_BotsKnockedDownAndStandingUp(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     constexpr int kEvery = 6;  // frames between knocks
     auto game = MakeGame(count);
+    // The timed loot drops make a new box now and then: not the bots' cost, so they stay off.
+    std::vector<DeployingLootBox*> drops;
+    game->world().FindObjectsOfType(drops);
+    for (DeployingLootBox* d : drops) d->gameObject().SetActive(false);
     for (int i = 0; i < 30; ++i) game->RunFrame(1.0f / 60.0f);
     std::vector<eng::Ref<BotBehaviour>> bots = WalkAll(*game);
     if (static_cast<int>(bots.size()) != count) throw std::runtime_error("the scene lost bots");
