@@ -149,6 +149,8 @@ AnimationMixer::~AnimationMixer() {
 
 void AnimationMixer::OnCreate() {
     Layer(0);
+    _pending.reserve(16);
+    _dispatching.reserve(16);
     if (!gameObject().GetComponent<Animator>()) gameObject().AddComponent<Animator>();
     if (PlayOnStart) Play(*PlayOnStart);
 }

@@ -63,7 +63,9 @@ public:
 private:
     friend class AnimationMixer;
     friend class AnimState;
-    MixerLayer(AnimationMixer& mixer, int index) : _mixer(&mixer), _index(index) {}
+    MixerLayer(AnimationMixer& mixer, int index) : _mixer(&mixer), _index(index) {
+        _states.reserve(8);  // fades overlap a few states; growing in play allocates mid-game
+    }
     void Attach(AnimState* s);
     void Detach(AnimState* s);
     void RefreshMask();

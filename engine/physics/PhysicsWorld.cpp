@@ -194,11 +194,13 @@ PhysicsWorld::PhysicsWorld() {
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
     gContactAddedCallback = &MaterialCallback;
     gDeactivationTime = 1.0f;  // resting bodies sleep after a second, not Bullet's two
-    _pairs.reserve(256);
-    _prevPairs.reserve(256);
-    _staging.reserve(256);
-    _order.reserve(256);
-    _events.reserve(256);
+    // Contact lists sized for a crowd up front: growing them mid-game allocates in play.
+    _pairs.reserve(1024);
+    _prevPairs.reserve(1024);
+    _staging.reserve(1024);
+    _order.reserve(1024);
+    _events.reserve(1024);
+    _exitPairs.reserve(256);
     g_current = this;
 }
 
@@ -285,6 +287,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         s->movePos = s->moveRot = s->moved = false;
         s->single = nullptr;
         s->colliders.clear();
+        s->attachedColliders.clear();
         s->joints.clear();
         if (s->rb) s->rb->clearForces();
     } else {
@@ -309,12 +312,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (!s) return;
     DropJointsOf(*s);
     RemoveBodyFromWorld(*s);
-    for (Collider* c : _colliders) {
-        ColliderState* cs = c->State();
-        if (cs->attached != &b) continue;
-        cs->attached = nullptr;
-        cs->dirty = true;
+    for (Collider* c : s->attachedColliders) {
+        c->State()->attached = nullptr;
+        c->State()->dirty = true;
     }
+    s->attachedColliders.clear();
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), &b), _bodies.end());
     // Joints that named this body wait for it again.
     for (Joint* j : _joints)
@@ -338,10 +340,12 @@ void PhysicsWorld::AddCollider(Collider& c) {
     } else {
         c._parked.reset();
         s = std::make_unique<ColliderState>();
+        s->chain.reserve(8);  // a limb's parents change length when its bot goes limp and back
         s->id = _nextId++;
         s->world = _generation;
     }
     s->owner = &c;
+    s->registered = ++_registrations;
     s->layer = c.gameObject().Layer();
     s->trigger = c.IsTrigger();
     c._state = std::move(s);
@@ -369,7 +373,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     ForgetPairsOf(&c);
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), &c), _colliders.end());
-    cs->attached = nullptr;
+    AttachTo(c, nullptr);
     c._parked = std::move(c._state);
     _dirty = true;
 }
@@ -444,10 +448,25 @@ void PhysicsWorld::Resolve() {
             }
         if (body == cs->attached) continue;
         if (cs->attached) MarkBodyDirty(*cs->attached);
-        cs->attached = body;
+        AttachTo(*c, body);
         cs->dirty = true;
         if (body) MarkBodyDirty(*body);
     }
+}
+
+void PhysicsWorld::AttachTo(Collider& c, Rigidbody* body) {
+    ColliderState& cs = *c.State();
+    if (cs.attached && cs.attached->State()) {
+        auto& v = cs.attached->State()->attachedColliders;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    }
+    cs.attached = body;
+    if (!body) return;
+    // Registration order, as the world's own list has it: the compound's child order follows it.
+    auto& v = body->State()->attachedColliders;
+    auto at = std::upper_bound(v.begin(), v.end(), cs.registered,
+                               [](uint64_t r, const Collider* o) { return r < o->State()->registered; });
+    v.insert(at, &c);
 }
 
 bool PhysicsWorld::ParentsChanged(const Collider& c) {
@@ -558,8 +577,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     RemoveBodyFromWorld(s);
 
     s.colliders.clear();
-    for (Collider* c : _colliders)
-        if (c->State()->attached == &b && IsSolid(*c->State())) s.colliders.push_back(c);
+    for (Collider* c : s.attachedColliders)
+        if (IsSolid(*c->State())) s.colliders.push_back(c);
     Quaternion inv = Inverse(rot);
     uint32_t layers = 0;
     struct Part {

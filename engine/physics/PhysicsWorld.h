@@ -37,6 +37,7 @@ struct BodyState {
     std::unique_ptr<btEmptyShape> empty;        // a body without colliders
     Collider* single = nullptr;                 // the only collider, when not compound
     std::vector<Collider*> colliders;           // solid colliders, in compound child order
+    std::vector<Collider*> attachedColliders;   // every collider belonging to it, in registration order
     uint32_t layerBits = 0;
     bool inWorld = false;
     bool dirty = true;
@@ -60,6 +61,7 @@ struct ColliderState {
     Collider* owner = nullptr;
     uint32_t id = 0;
     uint64_t world = 0;  // the world generation that built it
+    uint64_t registered = 0;  // registration order, kept in each body's list of its colliders
     std::unique_ptr<btCollisionShape> shape;
     Vector3 builtScale{1, 1, 1};
     bool shapeDirty = true;
@@ -171,6 +173,8 @@ private:
     void CheckChanges();
     void CheckJointScales();  // a rescaled body's joints move their anchors with it
     static bool ParentsChanged(const Collider& c);
+    // Who a collider belongs to, kept in both the collider's state and its body's list.
+    static void AttachTo(Collider& c, Rigidbody* body);
     void RebuildCollider(Collider& c);
     void RebuildBody(Rigidbody& b);
     void RemoveBodyFromWorld(BodyState& s);
@@ -199,6 +203,7 @@ private:
     std::vector<Collider*> _colliders; // registration order
     std::vector<Joint*> _joints;
     uint32_t _nextId = 1;
+    uint64_t _registrations = 0;
     uint64_t _generation = 0;
     bool _dirty = false;
     bool _reresolve = false;

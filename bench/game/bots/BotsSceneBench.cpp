@@ -31,6 +31,7 @@
 #include "game/bots/BotMovement.h"
 #include "game/bots/BotStates.h"
 #include "game/GameModules.h"
+#include "game/progression/DeployingLootBox.h"
 
 namespace {
 
@@ -101,5 +102,64 @@ void BM_BotsWalkingInGameScene(benchmark::State& state) {
     BotLimiter::MaxBotsCount = 10;
 }
 BENCHMARK(BM_BotsWalkingInGameScene)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Walking bots knocked limp one after another, each standing up again a second later: the limp and
+// stand-up switches of a fight, once every bot has been through a few (their bodies, joints and
+// animation states already made), must allocate nothing.
+void BM_BotsKnockedDownAndStandingUp(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    constexpr int kEvery = 6;  // frames between knocks
+    auto game = MakeGame(count);
+    // The timed loot drops make a new box now and then: not the bots' cost, so they stay off.
+    std::vector<DeployingLootBox*> drops;
+    game->world().FindObjectsOfType(drops);
+    for (DeployingLootBox* d : drops) d->gameObject().SetActive(false);
+    for (int i = 0; i < 30; ++i) game->RunFrame(1.0f / 60.0f);
+    std::vector<eng::Ref<BotBehaviour>> bots = WalkAll(*game);
+    if (static_cast<int>(bots.size()) != count) throw std::runtime_error("the scene lost bots");
+    int64_t frame = 0;
+    int knocks = 0, standUps = 0;
+    std::vector<char> wasActive(bots.size(), 1);
+    auto step = [&] {
+        if (frame % kEvery == 0) {
+            BotBehaviour* b = bots[static_cast<size_t>((frame / kEvery) % count)].Get();
+            if (b && b->IsActive) {
+                b->DeactivateWithRagdollTime(1.0f);
+                ++knocks;
+            }
+        }
+        game->RunFrame(1.0f / 60.0f);
+        for (size_t i = 0; i < bots.size(); ++i) {
+            BotBehaviour* b = bots[i].Get();
+            const bool active = b && b->IsActive;
+            standUps += active && !wasActive[i];
+            wasActive[i] = active;
+        }
+        ++frame;
+    };
+    // Every bot knocked and back on its feet a few times before the count starts.
+    for (int i = 0; i < 4 * count * kEvery + 180; ++i) step();
+    knocks = standUps = 0;
+    size_t allocs = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const size_t before = bench_support::Allocations();
+        step();
+        allocs += bench_support::Allocations() - before;
+        ++frames;
+    }
+    int present = 0;
+    for (auto& ref : bots) present += ref.Get() != nullptr;
+    if (present != count) state.SkipWithError("bots were lost");
+    // The scene still measures what it claims: bots going limp and getting up again.
+    if (frames >= 4 * kEvery && (knocks == 0 || standUps == 0)) state.SkipWithError("no bot went limp and stood up");
+    state.counters["bots"] = count;
+    state.counters["knocks"] = knocks;
+    state.counters["stand_ups"] = standUps;
+    state.counters["allocs/frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.SetItemsProcessed(frames);
+    BotLimiter::MaxBotsCount = 10;
+}
+BENCHMARK(BM_BotsKnockedDownAndStandingUp)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

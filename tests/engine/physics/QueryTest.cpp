@@ -163,6 +163,62 @@ TEST_F(QueryTest, ChildCollidersOfACompoundBodyAreHitOnTheirOwn) {
     EXPECT_EQ(hit.transform, &root->transform());
 }
 
+// The parts of a body stay hit as themselves through the re-registrations a ragdoll goes through:
+// a part's collider off and on again, the body off and on again, a part taken over from another body.
+TEST_F(QueryTest, CompoundPartsAreHitAsThemselvesAfterReRegistering) {
+    auto makeBody = [&](const char* name, float z) {
+        GameObject* root = tw.Create(name);
+        root->transform().SetPosition({0, 5, z});
+        auto* rb = root->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetKinematic(true);
+        return rb;
+    };
+    Rigidbody* body = makeBody("Body", 0);
+    Rigidbody* other = makeBody("Other", 20);
+    std::vector<Collider*> parts;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* p = tw.Create("Part" + std::to_string(i), &body->gameObject());
+        p->transform().SetLocalPosition({-3.0f + 3.0f * static_cast<float>(i), 0, 0});
+        parts.push_back(p->AddComponent<SphereCollider>());
+    }
+    GameObject* guest = tw.Create("Guest", &other->gameObject());
+    guest->AddComponent<BoxCollider>();
+    auto expectParts = [&](const char* when) {
+        for (int i = 0; i < 3; ++i) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({-3.0f + 3.0f * static_cast<float>(i), 10, 0}, {0, -1, 0}, hit)) << when;
+            EXPECT_EQ(hit.collider, parts[static_cast<size_t>(i)]) << when;
+            EXPECT_EQ(hit.rigidbody, body) << when;
+        }
+    };
+    Steps(1);
+    expectParts("at first");
+    parts[1]->SetEnabled(false);
+    Steps(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit)) << "a part switched off is gone";
+    parts[1]->SetEnabled(true);
+    Steps(1);
+    expectParts("a part switched off and on");
+    body->SetEnabled(false);
+    Steps(1);
+    body->SetEnabled(true);
+    Steps(1);
+    expectParts("the body switched off and on");
+    guest->transform().SetParent(&body->transform(), false);
+    guest->transform().SetLocalPosition({0, 0, 3});
+    Steps(1);
+    expectParts("a part taken over");
+    ASSERT_TRUE(Physics::Raycast({0, 10, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Guest");
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 20}, {0, -1, 0}, hit)) << "nothing of it is left with its old body";
+    other->SetEnabled(false);
+    Steps(1);
+    expectParts("its old body switched off");
+}
+
 TEST_F(QueryTest, ScreenPointRayGoesThroughTheCentreAndCorners) {
     Ray centre = Physics::ScreenPointToRay({400, 300}, {800, 600}, {0, 1, -10}, QuatIdentity(), 60);
     EXPECT_NEAR(centre.direction.z, 1.0f, 1e-5f);
