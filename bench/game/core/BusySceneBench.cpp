@@ -177,13 +177,21 @@ public:
             _entered += _creator->Preview() != nullptr;
             _ghostFrom = _pivot->transform().Position();
         }
+        // The cursor eases toward the aim, so it trails for a moment when the aim jumps (a bot
+        // walks through the ray) and flies in from where it was last: it must be on the aim for at
+        // least half the stretch.
+        if (inCycle > kBuildEnter && inCycle < kBuildLeave && _stretches > _checkedStretches) {
+            ++_stretchFrames;
+            _nearFrames += eng::Distance(_pivot->transform().Position(), _aim->Position()) < 0.5f;
+        }
         if (inCycle == kBuildLeave - 1 && _stretches > _checkedStretches) {
             ++_checkedStretches;
             // The ghost rides the build cursor, the cursor follows the aim as the player walks.
             const eng::Vector3 at = _pivot->transform().Position();
             const BuildableObject* ghost = _creator->Preview();
-            _ghostOnAim += ghost && eng::Distance(at, _aim->Position()) < 0.5f && eng::Distance(at, _ghostFrom) > 0.5f &&
+            _ghostOnAim += ghost && _nearFrames * 2 >= _stretchFrames && eng::Distance(at, _ghostFrom) > 0.5f &&
                            eng::Distance(ghost->transform().Position(), at) < 0.01f;
+            _nearFrames = _stretchFrames = 0;
         }
         if (inCycle == kBuildLeave && _stretches > _leaves) {
             ++_leaves;
@@ -226,7 +234,8 @@ public:
         const int cycles = _leaves;
         if (cycles < kMeasuredFrames / kBuildCycle - 1 || _entered < cycles || _left != cycles)
             return "build mode was not entered and left every cycle";
-        if (_ghostOnAim != cycles) return "the build ghost did not follow the aim";
+        if (_ghostOnAim != cycles)
+            return "the build ghost did not follow the aim in " + std::to_string(cycles - _ghostOnAim) + " of " + std::to_string(cycles) + " stretches";
         // Standing on the ground and alive; the body's state may be aiming, not walking.
         if (!_game.OnTheGround() || !_game.mover->animState.onGround || !_game.balance->IsStanding() ||
             _game.puppet->State() != eng::PuppetState::Alive)
@@ -281,6 +290,7 @@ private:
     int _barrelsTaken = 0, _blasts = 0;
     int _stretches = 0, _checkedStretches = 0, _leaves = 0;  // build stretches begun, looked at, ended
     int _entered = 0, _left = 0, _ghostOnAim = 0;
+    int _nearFrames = 0, _stretchFrames = 0;  // frames of the current stretch, and those on the aim
     int _walkingSamples = 0, _walkerSamples = 0;
 };
 
