@@ -14,6 +14,7 @@ namespace eng {
 namespace {
 NavigationModule* g_module = nullptr;
 constexpr int kMaxAgents = 256;
+constexpr unsigned char kAvoidance = 3;  // the agents' steering preset
 }  // namespace
 
 void RegisterNavigationComponents() { TypeOf<NavMeshAgent>(); }
@@ -58,7 +59,7 @@ dtCrowdAgentParams NavCrowd::ParamsOf(const NavMeshAgent& a) const {
     p.pathOptimizationRange = a._radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = kAvoidance;
     p.separationWeight = 2.0f;
     return p;
 }
@@ -75,6 +76,14 @@ void NavCrowd::Rebuild() {
         _crowd = nullptr;
         return;
     }
+    // Steering samples: three refinements of the adaptive pattern steer walkers around each
+    // other as well as five do, at 45 samples an agent a frame instead of 75; a crowd of
+    // hundreds pays that every frame.
+    dtObstacleAvoidanceParams avoid = *_crowd->getObstacleAvoidanceParams(kAvoidance);
+    avoid.adaptiveDivs = 7;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 3;
+    _crowd->setObstacleAvoidanceParams(kAvoidance, &avoid);
     for (NavMeshAgent* a : _agents) Place(*a, a->transform().Position());
 }
 

@@ -693,6 +693,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     }
     rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rb.setDeactivationTime(0);
+    // A limb handed back to its animation jumps from where it fell to where the clip has it: that
+    // jump must not become a speed that kicks whatever it lands beside.
+    s.placeKinematic = kinematic && (!hadBody || !wasKinematic);
     s.kinematicInWorld = kinematic;  // the broadphase group follows it when the body goes back in
     AddBodyToWorld(s);
     rb.setGravity(b._useGravity ? _world->getGravity() : btVector3(0, 0, 0));
@@ -752,7 +755,10 @@ void PhysicsWorld::SyncFromTransforms() {
                 if (keepRot) r = simRot;
             }
             if (s.kinematicInWorld) {
-                rb.setWorldTransform(ComFrame(*b, p, r));
+                const btTransform pose = ComFrame(*b, p, r);
+                rb.setWorldTransform(pose);
+                if (s.placeKinematic) rb.setInterpolationWorldTransform(pose);
+                s.placeKinematic = false;
             } else {
                 rb.setCenterOfMassTransform(ComFrame(*b, p, r));
                 rb.activate(true);

@@ -42,6 +42,7 @@ struct BodyState {
     bool inWorld = false;
     bool dirty = true;
     bool kinematicInWorld = false;
+    bool placeKinematic = false;  // just turned kinematic: its next pose is a placement, not a sweep
     // Pose bookkeeping: what we last wrote to (or read from) the transform.
     Vector3 lastPos{0, 0, 0};
     Quaternion lastRot = Quat(0, 0, 0, 1);

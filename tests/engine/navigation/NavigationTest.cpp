@@ -1,6 +1,10 @@
 // Baking from a scene's static colliders and agents walking on the crowd.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationModule.h"
@@ -150,6 +154,52 @@ TEST_F(NavigationTest, WarpMoveAndClearPath) {
     EXPECT_EQ(agent->RemainingDistance(), 0.0f);
     tw.Step(60);
     EXPECT_LT(Magnitude(agent->Velocity()), 0.05f);
+}
+
+// Agents whose straight lines cross steer around each other on the crowd: none walks through
+// another on the way, and every one still gets where it was going.
+TEST_F(NavigationTest, AgentsCrossingPathsKeepApartAndArrive) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Vector3, Vector3>> walks;  // from, to
+    };
+    std::vector<Case> cases = {
+        {"head-on swap", {{{-6, 0, 5}, {6, 0, 5}}, {{6, 0, 5}, {-6, 0, 5}}}},
+        {"crossing at right angles", {{{-5, 0, 5}, {5, 0, 5}}, {{0, 0, 2}, {0, 0, 9}}}},
+        {"eight on a ring to the opposite side", {}},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        const Vector3 at{3.2f * std::cos(a), 0, 5.5f + 3.2f * std::sin(a)};
+        cases[2].walks.push_back({at, Vector3{-at.x, 0, 11.0f - at.z}});
+    }
+    agent->SetEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<NavMeshAgent*> agents;
+        for (const auto& [from, to] : c.walks) {
+            GameObject* g = tw.Create("Crosser");
+            g->transform().SetPosition(from);
+            auto* a = g->AddComponent<NavMeshAgent>();
+            a->SetStoppingDistance(0.1f);
+            agents.push_back(a);
+        }
+        tw.Step(1);
+        for (size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(c.walks[i].second));
+        float closest = 1e9f;
+        for (int f = 0; f < 60 * 12; ++f) {
+            tw.Step(1);
+            for (size_t i = 0; i < agents.size(); ++i)
+                for (size_t j = i + 1; j < agents.size(); ++j)
+                    closest = std::min(closest, Distance(agents[i]->transform().Position(), agents[j]->transform().Position()));
+        }
+        // Two radii of 0.5 touch at 1 m; steering keeps them near that, never deep inside.
+        EXPECT_GT(closest, 0.8f) << "two agents walked into each other";
+        for (size_t i = 0; i < agents.size(); ++i)
+            EXPECT_LT(Distance(agents[i]->transform().Position(), c.walks[i].second), 0.6f) << "agent " << i << " did not arrive";
+        for (NavMeshAgent* a : agents) tw.world().Destroy(&a->gameObject());
+        tw.Step(1);
+    }
 }
 
 TEST(NavigationCases, NoStaticGeometryMeansNoMeshAndNoAgents) {

@@ -145,6 +145,52 @@ TEST_F(BodyTest, KinematicBodiesPushWhatTheyAreMovedInto) {
     EXPECT_GT(box->Position().x, 1.0f);
 }
 
+// A limb handed back to its animation goes in one write from where it lay to where the clip
+// has it: placed there, it must not kick what it lands beside. Posed on step by step after that
+// first write, it pushes what it walks into as any kinematic body does.
+TEST_F(BodyTest, ABodyTurnedKinematicIsPlacedByItsFirstPoseAndPushesWithTheNext) {
+    Ground();
+    struct Case {
+        const char* name;
+        bool jump;        // one write lands it against the crate; else it walks there at 2.5 m/s
+        float minSpeed;   // the crate's top speed over the next steps
+        float maxSpeed;
+    };
+    const Case cases[] = {
+        {"placed against the crate", true, 0.0f, 1.0f},
+        {"walked into the crate", false, 1.5f, 6.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rigidbody* limb = BodyBox("Limb", {-4, 0.5f, 0});
+        Rigidbody* crate = BodyBox("Crate", {0, 0.5f, 0}, 5);
+        Steps(20);  // the limb lies still as a loose body would
+        limb->SetKinematic(true);
+        Steps(1);
+        float top = 0;
+        if (c.jump) {
+            limb->transform().SetPosition({-0.98f, 0.5f, 0});
+            for (int i = 0; i < 10; ++i) {
+                Steps(1);
+                top = std::max(top, Magnitude(crate->Velocity()));
+            }
+        } else {
+            limb->transform().SetPosition({-2, 0.5f, 0});
+            Steps(1);
+            for (int i = 0; i < 40; ++i) {
+                limb->transform().SetPosition(limb->transform().Position() + Vector3(0.05f, 0, 0));
+                Steps(1);
+                top = std::max(top, Magnitude(crate->Velocity()));
+            }
+        }
+        EXPECT_GE(top, c.minSpeed);
+        EXPECT_LE(top, c.maxSpeed);
+        eng::Destroy(&limb->gameObject());
+        eng::Destroy(&crate->gameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(BodyTest, CompoundBodyUsesEveryChildColliderAndItsCentre) {
     Ground();
     GameObject* root = tw.Create("Dumbbell");
