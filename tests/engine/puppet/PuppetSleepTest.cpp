@@ -61,17 +61,23 @@ TEST_F(PuppetSleep, ARestingPuppetWakesWhenStruckOrDrivenAnew) {
     for (const Case& c : {Case{"struck by a box", true}, Case{"a new drive target", false}}) {
         SCOPED_TRACE(c.what);
         Make(false);
+        // Limp muscles are off by default; a drive only exists with some tone left.
+        if (!c.strike) {
+            puppet->deadMuscleWeight = 0.05f;
+            puppet->deadMuscleDamper = 5;
+        }
         tw.StepSeconds(0.2f);
         puppet->Kill();
         ASSERT_GE(StepUntilAsleep(12.0f), 0);
         const Vector3 lying = Centre();
         if (c.strike) {
             GameObject* box = tw.Create("Box");
-            box->transform().SetPosition(BodyOf(1)->Position() + Vector3{0, 1.2f, 0});
+            // A slanting blow shoves the body along the floor, not just into it.
+            box->transform().SetPosition(BodyOf(1)->Position() + Vector3{-0.6f, 1.0f, 0});
             box->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
             auto* rb = box->AddComponent<Rigidbody>();
             rb->SetMass(20);
-            rb->SetVelocity({0, -6, 0});
+            rb->SetVelocity({4, -6, 0});
         } else {
             Bone("LeftUpperArm")->SetLocalRotation(Euler(0, 0, 120) * Bone("LeftUpperArm")->LocalRotation());
         }
