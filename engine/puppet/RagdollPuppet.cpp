@@ -158,6 +158,7 @@ void RagdollPuppet::SetState(PuppetState s) {
     if (s == _state) return;
     _state = s;
     _stateTimer = 0;
+    _deadDrivesOff = false;
     SetLimpDrag(s == PuppetState::Dead);
     if (s == PuppetState::Alive) {
         if (_frozenStiff) {
@@ -330,6 +331,8 @@ void RagdollPuppet::SleepWhenAtRest(float dt) {
         SetSettled(false);
         return;
     }
+    // Asleep, its bodies hold still until something wakes them: nothing to watch.
+    if (_settled && _restAnchored && IsAsleep()) return;
     Vector3 centre(0);
     float mass = 0, momentum = 0;
     for (const Muscle& m : _muscles) {
@@ -393,6 +396,9 @@ void RagdollPuppet::DriveMuscles(float dt) {
         return;
     }
     const bool alive = _state == PuppetState::Alive;
+    // A dead puppet with no tone left has nothing to drive once its drives are off.
+    const bool noDeadDrive = !alive && deadMuscleWeight <= 0 && deadMuscleDamper <= 0;
+    if (noDeadDrive && _deadDrivesOff) return;
     const Vector3 gravityStep = Physics::Gravity() * dt;
     for (Muscle& m : _muscles) {
         Rigidbody* b = m.body.Get();
@@ -431,6 +437,7 @@ void RagdollPuppet::DriveMuscles(float dt) {
         Vector3 dv = want - b->Velocity() - (b->UseGravity() ? gravityStep : Vec3Zero);
         b->AddForce(dv * w, ForceMode::VelocityChange);
     }
+    _deadDrivesOff = noDeadDrive;
 }
 
 void RagdollPuppet::FrameStep(float dt) {

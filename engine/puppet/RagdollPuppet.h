@@ -192,6 +192,7 @@ private:
     float _restTimer = 0;
     bool _settled = false;
     bool _limpDrag = false;
+    bool _deadDrivesOff = false;  // dead with no tone, and every joint's drive already cleared
 };
 
 }  // namespace eng
