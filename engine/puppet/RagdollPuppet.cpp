@@ -47,6 +47,8 @@ void RagdollPuppet::Describe(Schema<RagdollPuppet>& s) {
         .Field("layer", &RagdollPuppet::layer, "layer of the bodies")
         .Field("deadMuscleWeight", &RagdollPuppet::deadMuscleWeight, "muscle weight while dead or frozen")
         .Field("deadMuscleDamper", &RagdollPuppet::deadMuscleDamper, "damper while dead or frozen")
+        .Field("deadDrag", &RagdollPuppet::deadDrag, "drag of the bodies while dead")
+        .Field("deadAngularDrag", &RagdollPuppet::deadAngularDrag, "angular drag of the bodies while dead")
         .Field("freezeDelay", &RagdollPuppet::freezeDelay, "least limp seconds before a frozen puppet stiffens")
         .Field("freezeSpeed", &RagdollPuppet::freezeSpeed, "body speed under which a frozen puppet stiffens")
         .Field("restDistance", &RagdollPuppet::restDistance, "a limp puppet's centre moving less than this is at rest")
@@ -98,6 +100,7 @@ void RagdollPuppet::InitiatePuppet() {
     const PuppetMode start = _mode;
     _mode = PuppetMode::Active;
     SetMode(start);
+    SetLimpDrag(_state == PuppetState::Dead);
 }
 
 void RagdollPuppet::SwitchToBehaviour(PuppetBehaviour* b) {
@@ -155,6 +158,8 @@ void RagdollPuppet::SetState(PuppetState s) {
     if (s == _state) return;
     _state = s;
     _stateTimer = 0;
+    _deadDrivesOff = false;
+    SetLimpDrag(s == PuppetState::Dead);
     if (s == PuppetState::Alive) {
         if (_frozenStiff) {
             _frozenStiff = false;
@@ -305,12 +310,29 @@ void RagdollPuppet::SetSettled(bool on) {
         if (Rigidbody* b = m.body.Get()) b->SetSettled(on);
 }
 
+void RagdollPuppet::SetLimpDrag(bool limp) {
+    if (!_initiated || _limpDrag == limp) return;
+    _limpDrag = limp;
+    for (Muscle& m : _muscles) {
+        Rigidbody* b = m.body.Get();
+        if (!b) continue;
+        if (limp) {
+            m.aliveDrag = b->Drag();
+            m.aliveAngularDrag = b->AngularDrag();
+        }
+        b->SetDrag(limp ? deadDrag : m.aliveDrag);
+        b->SetAngularDrag(limp ? deadAngularDrag : m.aliveAngularDrag);
+    }
+}
+
 void RagdollPuppet::SleepWhenAtRest(float dt) {
     if (_state == PuppetState::Alive || _mode != PuppetMode::Active || !_bodiesActive || _frozenStiff) {
         _restAnchored = false;
         SetSettled(false);
         return;
     }
+    // Asleep, its bodies hold still until something wakes them: nothing to watch.
+    if (_settled && _restAnchored && IsAsleep()) return;
     Vector3 centre(0);
     float mass = 0, momentum = 0;
     for (const Muscle& m : _muscles) {
@@ -332,7 +354,12 @@ void RagdollPuppet::SleepWhenAtRest(float dt) {
         return;
     }
     _restTimer += dt;
-    if (_restTimer >= restTime) SetSettled(true);
+    if (_restTimer < restTime) return;
+    // Under restDistance in restTime: at rest. Each span is measured from where the last one
+    // ended, so a heap that still creeps by a hair stays at rest while one that slides does not.
+    SetSettled(true);
+    _restAnchor = centre;
+    _restTimer = 0;
 }
 
 void RagdollPuppet::FollowTargetScale() {
@@ -369,6 +396,9 @@ void RagdollPuppet::DriveMuscles(float dt) {
         return;
     }
     const bool alive = _state == PuppetState::Alive;
+    // A dead puppet with no tone left has nothing to drive once its drives are off.
+    const bool noDeadDrive = !alive && deadMuscleWeight <= 0 && deadMuscleDamper <= 0;
+    if (noDeadDrive && _deadDrivesOff) return;
     const Vector3 gravityStep = Physics::Gravity() * dt;
     for (Muscle& m : _muscles) {
         Rigidbody* b = m.body.Get();
@@ -377,9 +407,6 @@ void RagdollPuppet::DriveMuscles(float dt) {
         if (ConeTwistJoint* j = m.joint.Get()) {
             const Muscle& parent = _muscles[static_cast<size_t>(m.parent)];
             const Quaternion target = NormalizedQ(Inverse(parent.targetRotation) * m.targetRotation);
-            // A new drive target wakes a resting puppet (the joint wakes its bodies) and keeps it up.
-            if (!alive && QuatDot(target, j->TargetRotation()) < 1.0f - 4e-7f) _restAnchored = false;
-            j->SetTargetRotation(target);
             float w = Clamp01(muscleWeight * m.props.muscleWeight * m.muscleWeightMlp);
             float damper = muscleDamper * m.props.muscleDamper * m.muscleDamperMlp;
             if (!alive) {
@@ -387,6 +414,11 @@ void RagdollPuppet::DriveMuscles(float dt) {
                 damper = deadMuscleDamper;
             }
             const float spring = muscleSpring * w * mass;
+            // A new drive target wakes a resting puppet (the joint wakes its bodies) and keeps it
+            // up; with no spring it moves nothing, so an animation playing on under a dead body
+            // does not keep it awake.
+            if (!alive && spring > 0 && QuatDot(target, j->TargetRotation()) < 1.0f - 4e-7f) _restAnchored = false;
+            j->SetTargetRotation(target);
             if (!alive && (spring != j->Spring() || damper * mass != j->Damper())) _restAnchored = false;
             j->SetDrive(spring, damper * mass, maxForce * m.maxForceMlp * mass);
         }
@@ -405,6 +437,7 @@ void RagdollPuppet::DriveMuscles(float dt) {
         Vector3 dv = want - b->Velocity() - (b->UseGravity() ? gravityStep : Vec3Zero);
         b->AddForce(dv * w, ForceMode::VelocityChange);
     }
+    _deadDrivesOff = noDeadDrive;
 }
 
 void RagdollPuppet::FrameStep(float dt) {

@@ -61,6 +61,9 @@ struct Muscle {
     // The bone's velocity from its motion between frames.
     Vector3 mappedVelocity{0, 0, 0};
     Vector3 mappedAngularVelocity{0, 0, 0};
+    // The body's own drag while alive, put back when the puppet comes to life again.
+    float aliveDrag = 0;
+    float aliveAngularDrag = 0;
     // The animated pose read each frame (world), and the bone's animated local pose.
     Vector3 targetPosition{0, 0, 0};
     Quaternion targetRotation = QuatIdentity();
@@ -90,13 +93,17 @@ public:
     float blendTime = 0.1f;     // mapping blend when the mode changes
     float totalMass = 70;
     int layer = 0;              // layer of the bodies
-    float deadMuscleWeight = 0.05f;
-    float deadMuscleDamper = 5;
+    // Limp muscles let go: any drive toward the animated pose, or joint damping applied between
+    // steps, keeps a pile pushing itself apart. Dead limbs are damped on their own bodies instead.
+    float deadMuscleWeight = 0;
+    float deadMuscleDamper = 0;
+    float deadDrag = 0.1f;
+    float deadAngularDrag = 1;
     float freezeDelay = 0.5f;   // least limp time before a frozen puppet stiffens
     float freezeSpeed = 0.2f;   // and the speed under which it does
-    // A limp puppet whose centre of mass stays within restDistance for restTime, its bodies'
-    // mean speed under restSpeed, is settled and sleeps with its pile: its joints never stop
-    // jittering on their own.
+    // A limp puppet whose centre of mass moves less than restDistance in each restTime, its
+    // bodies' mean speed under restSpeed, is settled and sleeps with its pile: its joints never
+    // stop jittering on their own.
     float restDistance = 0.02f;
     float restSpeed = 0.25f;
     float restTime = 1.0f;
@@ -164,6 +171,7 @@ private:
     void FollowTargetScale();
     void SleepWhenAtRest(float dt);
     void SetSettled(bool on);
+    void SetLimpDrag(bool limp);
 
     std::vector<Muscle> _muscles;
     std::vector<PuppetBehaviour*> _behaviours;
@@ -183,6 +191,8 @@ private:
     Vector3 _restAnchor{0, 0, 0};
     float _restTimer = 0;
     bool _settled = false;
+    bool _limpDrag = false;
+    bool _deadDrivesOff = false;  // dead with no tone, and every joint's drive already cleared
 };
 
 }  // namespace eng

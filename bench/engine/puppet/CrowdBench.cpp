@@ -2,8 +2,9 @@
 // (a) 10, 50 and 200 puppets walking apart with the lab's gait, standing on their muscles;
 // (b) the same numbers of limp puppets dropped in piles of ten. The piles are first timed while
 //     they fall and pile up, step by step against the same bodies and joints copied into a
-//     world on Bullet alone (ratio = ours / raw per body-step, goal at most 1.10); then, piled,
-//     their steady frames are timed.
+//     world on Bullet alone (ratio = ours / raw per body-step, goal at most 1.10); then they
+//     come to rest and sleep, and their steady frames are timed (asleep, they should cost
+//     next to nothing, the same per puppet at any count).
 // Counters: time per frame, cost per puppet, heap allocations per steady frame (goal 0). Each
 // bench checks that its scene does what it claims and fails otherwise.
 #include <benchmark/benchmark.h>
@@ -38,6 +39,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPileSize = 10;
 constexpr float kLyingHips = 0.09f;  // hips height of a puppet lying on the floor
+constexpr float kSettleLimit = 20;   // seconds after death by which every pile must sleep
 
 std::unique_ptr<Engine> MakeEngine() {
     Log::SetEcho(false);
@@ -234,7 +236,14 @@ void BM_LimpPiles(benchmark::State& state) {
             raw += std::chrono::duration<double, std::micro>(t2 - t1).count();
         }
     }
-    for (int i = 0; i < 150; ++i) engine->RunFrame(dt);  // the piles come to rest
+    // The piles come to rest and sleep, as heaps of bodies do within seconds.
+    auto allAsleep = [&] {
+        for (const RagdollPuppet* p : puppets)
+            if (!p->IsAsleep()) return false;
+        return true;
+    };
+    float settle = 101 * dt;  // the step after the deaths and the falling steps
+    for (; settle < kSettleLimit && !allAsleep(); settle += dt) engine->RunFrame(dt);
 
     const size_t a0 = bench_support::Allocations();
     double micros = 0;
@@ -268,9 +277,17 @@ void BM_LimpPiles(benchmark::State& state) {
                              std::to_string(lowestTop) + " m").c_str());
         return;
     }
+    int limp = 0;
+    for (const RagdollPuppet* p : puppets) limp += p->State() == PuppetState::Dead;
+    if (limp < n || asleep < bodies) {
+        state.SkipWithError(("the piles are not limp and asleep: " + std::to_string(limp) + " limp, " +
+                             std::to_string(asleep) + " of " + std::to_string(bodies) + " bodies asleep " +
+                             std::to_string(settle) + " s after death").c_str());
+        return;
+    }
     Report(state, n, frames, micros, allocs);
     state.counters["pile_top_m"] = lowestTop;
-    state.counters["asleep"] = static_cast<double>(asleep) / static_cast<double>(bodies);
+    state.counters["asleep_after_s"] = settle;
     state.counters["falling_ours_us_per_step"] = ours / 100;
     state.counters["falling_raw_us_per_step"] = raw / 100;
     state.counters["falling_ratio"] = raw > 0 ? ours / raw : 0;

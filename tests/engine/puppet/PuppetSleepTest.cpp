@@ -2,6 +2,8 @@
 // given a new drive target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tests/engine/puppet/PuppetFixture.h"
@@ -61,17 +63,23 @@ TEST_F(PuppetSleep, ARestingPuppetWakesWhenStruckOrDrivenAnew) {
     for (const Case& c : {Case{"struck by a box", true}, Case{"a new drive target", false}}) {
         SCOPED_TRACE(c.what);
         Make(false);
+        // Limp muscles are off by default; a drive only exists with some tone left.
+        if (!c.strike) {
+            puppet->deadMuscleWeight = 0.05f;
+            puppet->deadMuscleDamper = 5;
+        }
         tw.StepSeconds(0.2f);
         puppet->Kill();
         ASSERT_GE(StepUntilAsleep(12.0f), 0);
         const Vector3 lying = Centre();
         if (c.strike) {
             GameObject* box = tw.Create("Box");
-            box->transform().SetPosition(BodyOf(1)->Position() + Vector3{0, 1.2f, 0});
+            // A slanting blow shoves the body along the floor, not just into it.
+            box->transform().SetPosition(BodyOf(1)->Position() + Vector3{-0.6f, 1.0f, 0});
             box->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
             auto* rb = box->AddComponent<Rigidbody>();
             rb->SetMass(20);
-            rb->SetVelocity({0, -6, 0});
+            rb->SetVelocity({4, -6, 0});
         } else {
             Bone("LeftUpperArm")->SetLocalRotation(Euler(0, 0, 120) * Bone("LeftUpperArm")->LocalRotation());
         }
@@ -95,3 +103,69 @@ TEST_F(PuppetSleep, ARestingPuppetWakesWhenStruckOrDrivenAnew) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ten puppets dropped lying one above the other, each turned from the one below: a heap.
+struct PileOfTen : PuppetFixture {
+    std::vector<RagdollPuppet*> pile;
+    void MakePile() {
+        for (int i = 0; i < 10; ++i) {
+            GameObject* r = tw.Create("PuppetRoot");
+            GameObject* c = humanoid::Build(tw.world(), "Character", &r->transform());
+            const Quaternion lying = Euler(90, static_cast<float>(i) * 37.0f, 0);
+            const Vector3 hips{0, 0.4f + 0.45f * static_cast<float>(i), 0};
+            c->transform().SetPositionAndRotation(hips - lying * Vector3{0, humanoid::kHipsHeight, 0}, lying);
+            GameObject* p = tw.Create("Puppet", r);
+            pile.push_back(p->AddComponent<RagdollPuppet>());
+        }
+        tw.Step();
+        for (RagdollPuppet* p : pile) p->Kill();
+    }
+    bool AllAsleep() const {
+        return std::all_of(pile.begin(), pile.end(), [](const RagdollPuppet* p) { return p->IsAsleep(); });
+    }
+};
+
+TEST_F(PileOfTen, ComesToRestAsAHeapAndSleeps) {
+    MakePile();
+    float t = 0;
+    for (; t < 12 && !AllAsleep(); t += 1.0f / 60.0f) tw.Step();
+    ASSERT_TRUE(AllAsleep()) << "the heap is still awake 12 s after the deaths";
+    float top = 0, spread = 0;
+    for (RagdollPuppet* p : pile) {
+        const Vector3 hips = p->Muscles()[0].body->Position();
+        top = std::max(top, hips.y);
+        spread = std::max(spread, std::sqrt(hips.x * hips.x + hips.z * hips.z));
+    }
+    EXPECT_GT(top, 0.2f) << "flattened out instead of lying in a heap";
+    EXPECT_LT(spread, 2.0f) << "the heap slid apart";
+    // Asleep means still: nothing drifts afterwards.
+    const Vector3 before = pile.back()->Muscles()[0].body->Position();
+    tw.StepSeconds(2);
+    EXPECT_TRUE(AllAsleep());
+    EXPECT_LT(Distance(pile.back()->Muscles()[0].body->Position(), before), 1e-5f);
+}
+
+}  // namespace
+
+// A dead body's animation may play on underneath it; with no muscle tone left it must not keep
+// the body awake. Its own drag comes back when it lives again.
+TEST_F(PuppetSleep, ADeadBodySleepsThoughItsAnimationPlaysOnAndGetsItsDragBackAlive) {
+    Make(false);
+    const float drag = BodyOf(3)->GetComponent<Rigidbody>()->Drag();
+    const float angularDrag = BodyOf(3)->GetComponent<Rigidbody>()->AngularDrag();
+    tw.StepSeconds(0.2f);
+    puppet->Kill();
+    EXPECT_EQ(BodyOf(3)->GetComponent<Rigidbody>()->AngularDrag(), puppet->deadAngularDrag);
+    bool slept = false;
+    for (int i = 0; i < 60 * 12 && !slept; ++i) {
+        Bone("LeftUpperArm")->SetLocalRotation(Euler(0, 0, 0.5f) * Bone("LeftUpperArm")->LocalRotation());
+        tw.Step();
+        slept = puppet->IsAsleep();
+    }
+    EXPECT_TRUE(slept);
+    puppet->Resurrect();
+    EXPECT_EQ(BodyOf(3)->GetComponent<Rigidbody>()->Drag(), drag);
+    EXPECT_EQ(BodyOf(3)->GetComponent<Rigidbody>()->AngularDrag(), angularDrag);
+}
