@@ -297,6 +297,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         s->world = _generation;
     }
     s->owner = &b;
+    s->transform = &b.transform();
     s->fresh = true;
     s->depth = Depth(b.transform());
     b._state = std::move(s);
@@ -722,7 +723,7 @@ void PhysicsWorld::SyncFromTransforms() {
         BodyState& s = *b->State();
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
-        Transform& t = b->transform();
+        Transform& t = *s.transform;
         if (s.movePos || s.moveRot) {
             Vector3 p;
             Quaternion r;
@@ -810,7 +811,7 @@ void PhysicsWorld::WriteBack() {
         Vector3 p;
         Quaternion r;
         ObjectPose(*b, rb.getCenterOfMassTransform(), p, r);
-        Transform& t = b->transform();
+        Transform& t = *s.transform;
         t.SetPositionAndRotation(p, r);
         s.lastPos = t.Position();
         s.lastRot = t.Rotation();
@@ -838,7 +839,7 @@ void PhysicsWorld::Interpolate() {
             p = s.curPos + FromBt(s.rb->getLinearVelocity()) * (alpha * c.fixedDelta);
             r = s.curRot;
         }
-        Transform& t = b->transform();
+        Transform& t = *s.transform;
         t.SetPositionAndRotation(p, r);
         s.lastPos = t.Position();
         s.lastRot = t.Rotation();

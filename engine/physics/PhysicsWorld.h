@@ -28,6 +28,7 @@ enum : int { kTagBody = 1, kTagCollider = 2 };
 
 struct BodyState {
     Rigidbody* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's, kept so per-step passes skip a trip through its object
     uint32_t id = 0;
     uint64_t world = 0;  // the world generation that built it
     bool fresh = true;   // not simulated since it was (re)registered
