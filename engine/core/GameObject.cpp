@@ -11,6 +11,7 @@ GameObject::GameObject(std::string name) {
     t->_object = this;
     t->_created = true;
     _components.push_back(std::move(t));
+    ++s_componentsVersion;
 }
 
 GameObject::~GameObject() = default;

@@ -118,6 +118,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Moves on whenever any object gains or loses a component, so caches of what an object's
+    // components do (contact listeners, say) check one number instead of walking lists.
+    static uint64_t ComponentsVersion() { return s_componentsVersion; }
 
     // Scene-file id, kept so a dump can write references back.
     const std::string& FileId() const { return _fileId; }
@@ -130,6 +133,7 @@ private:
     friend class Component;
     void Attach(std::unique_ptr<Component> c, const TypeInfo& type);
 
+    static inline uint64_t s_componentsVersion = 1;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;

@@ -363,6 +363,7 @@ void SceneLoader::ReadComponents(const Json& list, GameObject* o) {
         c->_object = o;
         c->_wants = type->wants;
         o->_components.emplace_back(c);
+        ++GameObject::s_componentsVersion;
         ReadComponentSettings(cj, c, *type);
     }
     _curComponent.clear();

@@ -90,6 +90,7 @@ void World::AttachComponent(GameObject& o, std::unique_ptr<Component> c, const T
     raw->_object = &o;
     raw->_wants = type.wants;
     o._components.push_back(std::move(c));
+    ++GameObject::s_componentsVersion;
     if (o.ActiveInHierarchy()) CreateAndEnable(*raw);
 }
 
@@ -363,6 +364,7 @@ void World::DestroyComponentNow(Component& c) {
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].get() == &c) {
             v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            ++GameObject::s_componentsVersion;
             break;
         }
     }
@@ -517,6 +519,7 @@ GameObject* World::CopyTree(GameObject& original, std::vector<GameObject*>& made
             nc->_wants = type.wants;
             nc->_enabled = c->_enabled;
             g->_components.emplace_back(nc);
+            ++GameObject::s_componentsVersion;
             ctx.map[c.get()] = nc;
         }
         pairs.emplace_back(&src, g);

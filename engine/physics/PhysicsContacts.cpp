@@ -30,18 +30,13 @@ uint8_t StayWants(bool trigger) { return trigger ? kWantsTriggerStay : kWantsCol
 
 uint8_t PhysicsWorld::Receivers(Collider& c) const {
     ColliderState& cs = *c.State();
-    // Nothing changes components between two checks of one comparison pass.
-    if (cs.receiversPass == _pass) return cs.receivers;
-    cs.receiversPass = _pass;
+    // Known while no object gained or lost a component and the collider kept its body.
+    if (cs.receiversVersion == GameObject::ComponentsVersion() && cs.receiversBody == cs.attached) return cs.receivers;
+    cs.receiversVersion = GameObject::ComponentsVersion();
+    cs.receiversBody = cs.attached;
     GameObject& own = c.gameObject();
     GameObject* body = cs.attached ? &cs.attached->gameObject() : nullptr;
     if (body == &own) body = nullptr;
-    const void* key[4] = {own.Components().empty() ? nullptr : own.Components().back().get(),
-                          reinterpret_cast<const void*>(own.Components().size()),
-                          body && !body->Components().empty() ? body->Components().back().get() : nullptr,
-                          reinterpret_cast<const void*>(body ? body->Components().size() + 1 : 0)};
-    if (std::equal(key, key + 4, cs.receiverKey)) return cs.receivers;
-    std::copy(key, key + 4, cs.receiverKey);
     // The contact handlers the components' types override.
     auto listens = [](GameObject& o) {
         uint8_t w = 0;
@@ -69,16 +64,45 @@ Vector3 PhysicsWorld::VelocityOf(const Collider& c) const {
     return s.kinematicInWorld ? FromBt(s.rb->getLinearVelocity()) : s.preStepVelocity;
 }
 
+void PhysicsWorld::ReadPoints(Pair& p) {
+    // Read before delivery starts: the manifolds stay as the step left them until then.
+    p.pointsAt = static_cast<uint32_t>(_points.size());
+    p.count = 0;
+    p.impulseOnA = Vector3(0);
+    const float touch = p.trigger ? kTriggerTouch : kTouch;
+    for (uint32_t o = p.firstManifold; o < p.firstManifold + p.manifolds; ++o) {
+        const Touching& t = _staging[_order[o].second];
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(t.manifold);
+        const int np = m->getNumContacts();
+        // Summed per manifold first, as merging adds whole manifolds.
+        Vector3 impulse(0, 0, 0);
+        for (int k = 0; k < np; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() >= touch) continue;
+            // Bullet's normal points from body 1 toward body 0.
+            Vector3 n = FromBt(pt.m_normalWorldOnB);
+            if (t.swap) n = -n;
+            impulse += n * pt.getAppliedImpulse();
+            if (p.count < Collision::kMaxContacts) {
+                _points.push_back({(FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f, n,
+                                   pt.getDistance()});
+                ++p.count;
+            }
+        }
+        p.impulseOnA += impulse;
+    }
+}
+
 void PhysicsWorld::ProcessContacts() {
-    ++_pass;
     _prevPairs.swap(_pairs);
     _pairs.clear();
     _staging.clear();
     _order.clear();
     _exitPairs.clear();
     _events.clear();
+    _points.clear();
 
-    // Gather only which manifolds touch; points are copied once, straight into their pair.
+    // Gather only which manifolds touch; points are read later, for pairs with events.
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
@@ -108,40 +132,23 @@ void PhysicsWorld::ProcessContacts() {
     }
     std::sort(_order.begin(), _order.end());
     // One entry per pair: manifolds of the same two colliders merge, in manifold order.
-    for (const auto& [key, idx] : _order) {
+    for (uint32_t o = 0; o < _order.size(); ++o) {
+        const auto& [key, idx] = _order[o];
         const Touching& t = _staging[idx];
-        Pair* dst;
         if (!_pairs.empty() && _pairs.back().key == key) {
-            dst = &_pairs.back();
-            dst->active = dst->active || t.active;
-        } else {
-            dst = &_pairs.emplace_back();
-            dst->key = key;
-            dst->a = t.a;
-            dst->b = t.b;
-            dst->trigger = t.trigger;
-            dst->active = t.active;
+            Pair& dst = _pairs.back();
+            dst.active = dst.active || t.active;
+            ++dst.manifolds;
+            continue;
         }
-        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(t.manifold);
-        const int np = m->getNumContacts();
-        const float touch = t.trigger ? kTriggerTouch : kTouch;
-        // Summed per manifold first, as merging adds whole manifolds.
-        Vector3 impulse(0, 0, 0);
-        for (int k = 0; k < np; ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() >= touch) continue;
-            // Bullet's normal points from body 1 toward body 0.
-            Vector3 n = FromBt(pt.m_normalWorldOnB);
-            if (t.swap) n = -n;
-            impulse += n * pt.getAppliedImpulse();
-            if (dst->count < Collision::kMaxContacts) {
-                PairPoint& cp = dst->points[dst->count++];
-                cp.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-                cp.normal = n;
-                cp.separation = pt.getDistance();
-            }
-        }
-        dst->impulseOnA += impulse;
+        Pair& dst = _pairs.emplace_back();
+        dst.key = key;
+        dst.a = t.a;
+        dst.b = t.b;
+        dst.trigger = t.trigger;
+        dst.active = t.active;
+        dst.firstManifold = o;
+        dst.manifolds = 1;
     }
 
     // Compare with the previous step, in key order.
@@ -154,8 +161,10 @@ void PhysicsWorld::ProcessContacts() {
         }
         const Pair* cur = i < _pairs.size() ? &_pairs[i] : nullptr;
         if (cur && (!prev || cur->key < prev->key)) {
-            if ((Receivers(*cur->a) | Receivers(*cur->b)) & EnterExitWants(cur->trigger))
+            if ((Receivers(*cur->a) | Receivers(*cur->b)) & EnterExitWants(cur->trigger)) {
+                ReadPoints(_pairs[i]);
                 _events.push_back({EventKind::Enter, static_cast<uint32_t>(i), cur->a, cur->b});
+            }
             ++i;
         } else if (!cur || prev->key < cur->key) {
             // Gone: an exit, unless a side was destroyed (no exit then).
@@ -178,13 +187,17 @@ void PhysicsWorld::ProcessContacts() {
                 _exitPairs.push_back(e);
                 _events.push_back({EventKind::Exit, static_cast<uint32_t>(_exitPairs.size() - 1), prev->a, prev->b});
             }
-            if (r & EnterExitWants(cur->trigger))
+            if (r & EnterExitWants(cur->trigger)) {
+                ReadPoints(_pairs[i]);
                 _events.push_back({EventKind::Enter, static_cast<uint32_t>(i), cur->a, cur->b});
+            }
             ++i;
             ++j;
         } else {
-            if (cur->active && ((Receivers(*cur->a) | Receivers(*cur->b)) & StayWants(cur->trigger)))
+            if (cur->active && ((Receivers(*cur->a) | Receivers(*cur->b)) & StayWants(cur->trigger))) {
+                ReadPoints(_pairs[i]);
                 _events.push_back({EventKind::Stay, static_cast<uint32_t>(i), cur->a, cur->b});
+            }
             ++i;
             ++j;
         }
@@ -240,9 +253,10 @@ void PhysicsWorld::DeliverSide(Collider& self, Collider& other, const Pair& p, b
     col.contactCount = p.count;
     for (int k = 0; k < p.count; ++k) {
         ContactPoint& cp = col.contacts[static_cast<size_t>(k)];
-        cp.point = p.points[k].point;
-        cp.normal = flip ? -p.points[k].normal : p.points[k].normal;
-        cp.separation = p.points[k].separation;
+        const PairPoint& pp = _points[p.pointsAt + static_cast<size_t>(k)];
+        cp.point = pp.point;
+        cp.normal = flip ? -pp.normal : pp.normal;
+        cp.separation = pp.separation;
         cp.thisCollider = &self;
         cp.otherCollider = &other;
     }

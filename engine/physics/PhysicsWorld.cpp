@@ -143,8 +143,7 @@ struct RestingWorld : btDiscreteDynamicsWorld {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             const int state = body->getActivationState();
-            const bool settled = body->getUserIndex() == kTagBody &&
-                                 static_cast<const BodyState*>(body->getUserPointer())->owner->Settled();
+            const bool settled = body->getUserIndex() == kTagBody && body->getUserIndex2() != 0;
             if (settled && state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION)
                 body->setDeactivationTime(std::max(body->getDeactivationTime() + dt, gDeactivationTime + dt));
             else
@@ -200,6 +199,7 @@ PhysicsWorld::PhysicsWorld() {
     _staging.reserve(1024);
     _order.reserve(1024);
     _events.reserve(1024);
+    _points.reserve(2048);
     _exitPairs.reserve(256);
     g_current = this;
 }
@@ -297,6 +297,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         s->world = _generation;
     }
     s->owner = &b;
+    s->transform = &b.transform();
     s->fresh = true;
     s->depth = Depth(b.transform());
     b._state = std::move(s);
@@ -334,8 +335,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
         s->dirty = true;
         s->ownInWorld = false;
         s->receivers = 0;
-        for (const void*& k : s->receiverKey) k = nullptr;
-        s->receiversPass = 0;
+        s->receiversVersion = 0;
+        s->receiversBody = nullptr;
         s->local = btTransform::getIdentity();
     } else {
         c._parked.reset();
@@ -483,10 +484,13 @@ bool PhysicsWorld::ParentsChanged(const Collider& c) {
 }
 
 void PhysicsWorld::CheckChanges() {
+    // No transform changed parent since the last check: no chain can differ.
+    const bool reparented = Transform::ParentingVersion() != _parentingSeen;
+    _parentingSeen = Transform::ParentingVersion();
     for (Collider* c : _colliders) {
         ColliderState* cs = c->State();
         // Moved under another body or out of one: belong to the nearest body again.
-        if (!_reresolve && ParentsChanged(*c)) MarkStructureDirty();
+        if (reparented && !_reresolve && ParentsChanged(*c)) MarkStructureDirty();
         int layer = c->gameObject().Layer();
         if (layer != cs->layer) {
             cs->layer = layer;
@@ -657,6 +661,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     btRigidBody& rb = *s.rb;
     rb.setUserPointer(&s);
     rb.setUserIndex(kTagBody);
+    rb.setUserIndex2(b._settled ? 1 : 0);
     int flags = (rb.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) {
@@ -721,7 +726,7 @@ void PhysicsWorld::SyncFromTransforms() {
         BodyState& s = *b->State();
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
-        Transform& t = b->transform();
+        Transform& t = *s.transform;
         if (s.movePos || s.moveRot) {
             Vector3 p;
             Quaternion r;
@@ -812,7 +817,7 @@ void PhysicsWorld::WriteBack() {
         Vector3 p;
         Quaternion r;
         ObjectPose(*b, rb.getCenterOfMassTransform(), p, r);
-        Transform& t = b->transform();
+        Transform& t = *s.transform;
         t.SetPositionAndRotation(p, r);
         s.lastPos = t.Position();
         s.lastRot = t.Rotation();
@@ -828,8 +833,9 @@ void PhysicsWorld::Interpolate() {
     if (c.fixedDelta <= 0) return;
     float alpha = Clamp(static_cast<float>((c.time - c.fixedTime) / c.fixedDelta), 0.0f, 1.0f);
     for (Rigidbody* b : _bodies) {
+        if (b->_interpolation == RigidbodyInterpolation::None) continue;  // without a trip to its state
         BodyState& s = *b->State();
-        if (!s.inWorld || s.kinematicInWorld || b->_interpolation == RigidbodyInterpolation::None) continue;
+        if (!s.inWorld || s.kinematicInWorld) continue;
         Vector3 p;
         Quaternion r;
         if (b->_interpolation == RigidbodyInterpolation::Interpolate) {
@@ -839,7 +845,7 @@ void PhysicsWorld::Interpolate() {
             p = s.curPos + FromBt(s.rb->getLinearVelocity()) * (alpha * c.fixedDelta);
             r = s.curRot;
         }
-        Transform& t = b->transform();
+        Transform& t = *s.transform;
         t.SetPositionAndRotation(p, r);
         s.lastPos = t.Position();
         s.lastRot = t.Rotation();

@@ -28,6 +28,7 @@ enum : int { kTagBody = 1, kTagCollider = 2 };
 
 struct BodyState {
     Rigidbody* owner = nullptr;
+    Transform* transform = nullptr;  // the owner's, kept so per-step passes skip a trip through its object
     uint32_t id = 0;
     uint64_t world = 0;  // the world generation that built it
     bool fresh = true;   // not simulated since it was (re)registered
@@ -75,10 +76,10 @@ struct ColliderState {
     Vector3 lastPos{0, 0, 0};
     Quaternion lastRot = Quat(0, 0, 0, 1);
     // The contact handlers of the components on its object and its body's object (kWants* bits,
-    // cached by the last component and count of each object).
+    // cached until any object's components change).
     uint8_t receivers = 0;
-    const void* receiverKey[4] = {nullptr, nullptr, nullptr, nullptr};
-    uint64_t receiversPass = 0;  // the contact pass that last checked
+    uint64_t receiversVersion = 0;        // the components version they were read at
+    const Rigidbody* receiversBody = nullptr;  // and the body they were read with
     // The transforms from the collider's parent up to its body's (or to the root when static).
     std::vector<const Transform*> chain;
     // Shape pose relative to its body's centre-of-mass frame.
@@ -109,7 +110,8 @@ public:
         Vector3 normal{0, 0, 0};
         float separation = 0;
     };
-    // Contacts of one step, one entry per collider pair, sorted by key.
+    // Contacts of one step, one entry per collider pair, sorted by key. Points and impulse are
+    // read from the manifolds only for pairs that get an event.
     struct Pair {
         uint64_t key = 0;
         Collider* a = nullptr;  // lower id
@@ -118,7 +120,9 @@ public:
         bool active = true;  // false while both sides sleep
         Vector3 impulseOnA{0, 0, 0};
         int count = 0;
-        PairPoint points[Collision::kMaxContacts];
+        uint32_t firstManifold = 0;  // the pair's entries in the step's sorted manifold list
+        uint32_t manifolds = 0;
+        uint32_t pointsAt = 0;  // its first point in the step's point list
     };
 
     enum class EventKind : uint8_t { Enter, Stay, Exit };
@@ -223,6 +227,8 @@ private:
     std::vector<Pair> _pairs, _prevPairs;
     std::vector<Touching> _staging;
     std::vector<std::pair<uint64_t, uint32_t>> _order;  // key, index into _staging
+    std::vector<PairPoint> _points;                      // of the pairs with events this step
+    void ReadPoints(Pair& p);
     struct PendingEvent {
         EventKind kind;
         uint32_t pairIndex;   // into _pairs (enter, stay) or _exitPairs (exit)
@@ -231,7 +237,7 @@ private:
     std::vector<PendingEvent> _events;
     std::vector<Pair> _exitPairs;
     bool _delivering = false;
-    uint64_t _pass = 0;  // contact passes so far
+    uint64_t _parentingSeen = 0;  // the parenting version colliders' parent chains were last checked at
 };
 
 }  // namespace eng

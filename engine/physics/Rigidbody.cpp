@@ -71,6 +71,12 @@ void Rigidbody::SetUseGravity(bool on) {
     if (on) rb.activate();
 }
 
+void Rigidbody::SetSettled(bool on) {
+    _settled = on;
+    // Mirrored on the Bullet body, which the sleep pass reads without a trip to us.
+    if (_state && _state->rb) _state->rb->setUserIndex2(on ? 1 : 0);
+}
+
 void Rigidbody::SetKinematic(bool on) {
     if (on == _isKinematic) return;
     if (on) {

@@ -134,7 +134,7 @@ public:
     // Its owner judged it at rest: it counts as still for sleeping even while it jitters, so it
     // sleeps with its island. Contacts with moving bodies still wake it.
     bool Settled() const { return _settled; }
-    void SetSettled(bool on) { _settled = on; }
+    void SetSettled(bool on);
 
     // Engine side
     BodyState* State() const { return _state.get(); }

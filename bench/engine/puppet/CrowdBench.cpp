@@ -197,6 +197,10 @@ struct RawCopy {
     }
 };
 
+// Apart, so a profiler's counts of the falling steps split into ours and Bullet's alone.
+[[gnu::noinline]] void StepOurs(Engine& e, float dt) { e.RunFrame(dt); }
+[[gnu::noinline]] void StepRaw(btDiscreteDynamicsWorld& w, float dt) { w.stepSimulation(dt, 0, dt); }
+
 void BM_LimpPiles(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int piles = n / kPileSize;
@@ -228,9 +232,9 @@ void BM_LimpPiles(benchmark::State& state) {
         RawCopy copy(PhysicsWorld::Current()->bullet());
         for (int i = 0; i < 100; ++i) {
             const auto t0 = Clock::now();
-            engine->RunFrame(dt);
+            StepOurs(*engine, dt);
             const auto t1 = Clock::now();
-            copy.world.stepSimulation(dt, 0, dt);
+            StepRaw(copy.world, dt);
             const auto t2 = Clock::now();
             ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
             raw += std::chrono::duration<double, std::micro>(t2 - t1).count();

@@ -286,5 +286,51 @@ TEST_F(ContactTest, EachListenerGetsTheKindsItHandles) {
     EXPECT_EQ(enter->exits, 1);
 }
 
+// Who listens is cached: listeners that come and go while a pair keeps touching must still be
+// noticed, on the collider's own object and on its body's. Two bodies side by side, one each.
+TEST_F(ContactTest, ListenersAddedAndRemovedWhileTouchingAreNoticed) {
+    Ground();
+    struct Side {
+        const char* what;
+        bool onBodyObject;
+        GameObject* root = nullptr;
+        GameObject* listener = nullptr;
+        StayOnly* stay = nullptr;
+        EnterOnly* enter = nullptr;
+    };
+    Side sides[] = {{"on the collider's object", false}, {"on the body's object", true}};
+    float x = -3;
+    for (Side& s : sides) {
+        s.root = tw.Create("Root");
+        s.root->transform().SetPosition({x, 0.6f, 0});
+        s.root->AddComponent<Rigidbody>();
+        GameObject* part = tw.Create("Part", s.root);
+        part->AddComponent<BoxCollider>();
+        s.listener = s.onBodyObject ? s.root : part;
+        x += 6;
+    }
+    Steps(30);  // resting on the ground, nobody listening
+    for (Side& s : sides) {
+        s.stay = s.listener->AddComponent<StayOnly>();
+        s.enter = s.listener->AddComponent<EnterOnly>();
+    }
+    Steps(5);
+    for (Side& s : sides) {
+        EXPECT_GE(s.stay->stays, 4) << s.what << ": a listener added while touching hears the stays";
+        eng::Destroy(s.stay);
+    }
+    Steps(2);
+    for (Side& s : sides) s.stay = s.listener->AddComponent<StayOnly>();
+    Steps(3);
+    for (Side& s : sides) {
+        EXPECT_GE(s.stay->stays, 2) << s.what << ": a second listener after the first was removed";
+        auto* rb = s.root->GetComponent<Rigidbody>();
+        rb->SetPosition(rb->transform().Position() + Vector3{0, 20, 0});
+        rb->SetUseGravity(false);
+    }
+    Steps(2);
+    for (Side& s : sides) EXPECT_EQ(s.enter->exits, 1) << s.what << ": the pair was followed once someone listened";
+}
+
 }  // namespace
 }  // namespace physics_test
