@@ -5,10 +5,10 @@
 // knocked down by the crates).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,8 +17,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "game/GameComponents.h"
-#include "game/GameModules.h"
 #include "game/arsenal/GraviGun.h"
 #include "game/arsenal/ToolGun.h"
 #include "game/bots/BotBehaviour.h"
@@ -44,20 +42,9 @@ struct Game {
 };
 
 Game MakeGame(const char* weapon) {
-    eng::Log::SetEcho(false);
-    eng::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "bench-grab").string();
-    o.openPrefs = false;
-    o.logFile = false;
-    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
     Game g;
-    g.engine = std::make_unique<eng::Engine>(o);
+    g.engine = bench_game::StartGameScene("bench-grab", 7);
     eng::Engine& e = *g.engine;
-    RegisterGameComponents();
-    InstallGameModules(e, false);
-    eng::Random::Seed(7);
-    BotLimiter::Clear();
-    e.world().LoadSceneNow("GameScene");
     // The yard's five and five more, warped into a group of ten: two rows 4 and 5.5 m ahead.
     std::vector<BotBehaviour*> scene;
     e.world().FindObjectsOfType(scene);

@@ -4,10 +4,10 @@
 // decal and effect pools, is left out). The run fails when the crates stop being hit.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
@@ -27,10 +27,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
-#include "game/GameComponents.h"
 #include "game/core/damage/Health.h"
 #include "game/player/WeaponController.h"
-#include "game/GameModules.h"
 
 namespace {
 
@@ -50,18 +48,9 @@ struct Game {
 };
 
 Game MakeGame(const char* weaponTemplate) {
-    eng::Log::SetEcho(false);
-    eng::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "bench-shooting").string();
-    o.openPrefs = false;
-    o.logFile = false;
-    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
     Game g;
-    g.engine = std::make_unique<eng::Engine>(o);
+    g.engine = bench_game::StartGameScene("bench-shooting");
     eng::Engine& e = *g.engine;
-    RegisterGameComponents();
-    InstallGameModules(e, false);
-    e.world().LoadSceneNow("GameScene");
     eng::GameObject* player = e.world().Find("Player");
     // Four rows of five crates stacked 3 m in front of the player, where its camera looks.
     for (int i = 0; i < kCrates; ++i) {

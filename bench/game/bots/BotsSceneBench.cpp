@@ -3,11 +3,11 @@
 // The per-bot cost at 200 should stay within 1.5 times the cost at 10.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
@@ -25,30 +25,17 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
-#include "game/GameComponents.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotLimiter.h"
 #include "game/bots/BotMovement.h"
 #include "game/bots/BotStates.h"
-#include "game/GameModules.h"
 #include "game/progression/DeployingLootBox.h"
 
 namespace {
 
 std::unique_ptr<eng::Engine> MakeGame(int bots) {
-    eng::Log::SetEcho(false);
-    eng::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "bench-bots").string();
-    o.openPrefs = false;
-    o.logFile = false;
-    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
-    auto e = std::make_unique<eng::Engine>(o);
-    RegisterGameComponents();
-    InstallGameModules(*e, false);
-    eng::Random::Seed(5);
-    BotLimiter::Clear();
-    BotLimiter::MaxBotsCount = bots;  // the limiter would otherwise retire all but 10
-    e->world().LoadSceneNow("GameScene");
+    // The limiter would otherwise retire all but 10.
+    auto e = bench_game::StartGameScene("bench-bots", 5, [bots] { BotLimiter::MaxBotsCount = bots; });
     eng::GameObject* bot = e->world().LoadTemplate("templates/HumanoidBot.json");
     // The scene's own five, then a grid over the open ground around the yard.
     for (int i = 5; i < bots; ++i) {

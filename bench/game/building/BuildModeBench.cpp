@@ -4,19 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Devices.h"
 #include "engine/input/InputSystem.h"
-#include "game/GameComponents.h"
-#include "game/GameModules.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotLimiter.h"
 #include "game/building/BuildingController.h"
@@ -29,18 +27,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::unique_ptr<eng::Engine> MakeGame() {
-    eng::Log::SetEcho(false);
-    eng::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "bench-build").string();
-    o.openPrefs = false;
-    o.logFile = false;
-    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
-    auto e = std::make_unique<eng::Engine>(o);
-    RegisterGameComponents();
-    InstallGameModules(*e, false);
-    eng::Random::Seed(5);
-    BotLimiter::Clear();
-    e->world().LoadSceneNow("GameScene");
+    auto e = bench_game::StartGameScene("bench-build", 5);
     // The scene's own five bots and five more.
     eng::GameObject* bot = e->world().LoadTemplate("templates/HumanoidBot.json");
     for (int i = 0; i < 5; ++i) e->world().Instantiate(bot, eng::Vector3{-8.0f + 4.0f * i, 0, 22}, eng::QuatIdentity());

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/game/player/GameSceneRig.h"
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -43,7 +43,7 @@
 
 namespace {
 
-using bench_player::GameSceneRig;
+using bench_game::GameSceneRig;
 
 constexpr int kBots = 10;
 constexpr int kLimpBots = 3;  // the carried one first
@@ -156,7 +156,7 @@ public:
 
     // One frame of play at `frame`: the input a player gives, then the frame. Measured.
     void Frame(int64_t frame) {
-        bench_player::SquareWalkKeys(frame, kWalkSide);
+        bench_game::SquareWalkKeys(frame, kWalkSide);
         // Held limp: a limb's knock on the ground asks for a stand-up; holding drops that request.
         for (int i = 1; i < kLimpBots && i < static_cast<int>(_bots.size()); ++i)
             if (BotBehaviour* b = _bots[static_cast<size_t>(i)].Get(); b && !b->IsActive) b->CancelInvoke("ReturnDelayed");
@@ -264,7 +264,7 @@ public:
     int Blasts() const { return _blasts; }
     int BuildStretches() const { return _left; }
     double WalkingShare() const { return _walkerSamples ? double(_walkingSamples) / _walkerSamples : 0.0; }
-    void Release() { bench_player::ReleaseWalkKeys(); eng::input::PressKey(eng::input::Key::LeftCtrl, false); }
+    void Release() { bench_game::ReleaseWalkKeys(); eng::input::PressKey(eng::input::Key::LeftCtrl, false); }
     ~BusyScene() {
         AdsInit::ResetStatics();
         BotLimiter::Clear();

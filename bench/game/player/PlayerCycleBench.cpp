@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 
-#include "bench/game/player/GameSceneRig.h"
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "game/player/Fall.h"
 
 namespace {
 
-using bench_player::GameSceneRig;
+using bench_game::GameSceneRig;
 using eng::input::Key;
 
 // Drives the cycle one frame at a time and counts the moments it saw.
@@ -134,7 +134,7 @@ void BM_PlayerCycleInGameScene(benchmark::State& state) {
         allocs += bench_support::Allocations() - before;
         ++frames;
     }
-    bench_player::ReleaseWalkKeys();
+    bench_game::ReleaseWalkKeys();
     const int cycles = cycle.cycles - warm.cycles;
     if (warm.whole != 1)
         state.SkipWithError("the first cycle missed its jump, fall or get-up");

@@ -4,12 +4,12 @@
 // run takes a handful. The run fails unless the player ends on its feet on the ground.
 #include <benchmark/benchmark.h>
 
-#include "bench/game/player/GameSceneRig.h"
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 
 namespace {
 
-using bench_player::GameSceneRig;
+using bench_game::GameSceneRig;
 
 void BM_PlayerWalkingInGameScene(benchmark::State& state) {
     GameSceneRig game;
@@ -24,7 +24,7 @@ void BM_PlayerWalkingInGameScene(benchmark::State& state) {
     float walked = 0;
     eng::Vector3 last = game.BodyPosition();
     for (auto _ : state) {
-        bench_player::SquareWalkKeys(frames, kSide);
+        bench_game::SquareWalkKeys(frames, kSide);
         const size_t before = bench_support::Allocations();
         game.Frame();
         allocs += bench_support::Allocations() - before;
@@ -33,7 +33,7 @@ void BM_PlayerWalkingInGameScene(benchmark::State& state) {
         walked += eng::Distance(now, last);
         last = now;
     }
-    bench_player::ReleaseWalkKeys();
+    bench_game::ReleaseWalkKeys();
     if (!game.OnTheGround() || !game.OnFeet())
         state.SkipWithError("the player left the ground or fell: the bench no longer measures walking");
     else if (frames > 120 && walked < 0.5f * (static_cast<float>(frames) / 60.0f - 1.0f))

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "bench/game/player/GameSceneRig.h"
+#include "bench/game/GameSceneRig.h"
 #include "engine/navigation/NavMesh.h"
 
 namespace {
 
-using bench_player::GameSceneRig;
+using bench_game::GameSceneRig;
 
-void StartGameScene(benchmark::State& state, bool keepBake) {
+void StartScene(benchmark::State& state, bool keepBake) {
     const std::filesystem::path bakes = std::filesystem::path(GameSceneRig::DataDir()) / "navmesh";
     std::error_code ec;
     std::filesystem::remove_all(bakes, ec);
@@ -32,8 +32,8 @@ void StartGameScene(benchmark::State& state, bool keepBake) {
         state.ResumeTiming();
     }
 }
-void BM_StartGameSceneBaking(benchmark::State& state) { StartGameScene(state, false); }
-void BM_StartGameSceneWithBake(benchmark::State& state) { StartGameScene(state, true); }
+void BM_StartGameSceneBaking(benchmark::State& state) { StartScene(state, false); }
+void BM_StartGameSceneWithBake(benchmark::State& state) { StartScene(state, true); }
 BENCHMARK(BM_StartGameSceneBaking)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartGameSceneWithBake)->Unit(benchmark::kMillisecond);
 

@@ -5,12 +5,11 @@
 // barrels' despawn and the next take happen outside it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,8 +18,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/tween/Tweens.h"
-#include "game/GameComponents.h"
-#include "game/GameModules.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotHealth.h"
 #include "game/bots/BotLimiter.h"
@@ -41,20 +38,9 @@ struct Corner {
 };
 
 Corner MakeCorner() {
-    eng::Log::SetEcho(false);
-    eng::EngineOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / "bench-barrels").string();
-    o.openPrefs = false;
-    o.logFile = false;
-    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
     Corner c;
-    c.engine = std::make_unique<eng::Engine>(o);
-    RegisterGameComponents();
-    InstallGameModules(*c.engine, false);
-    eng::Random::Seed(3);
-    BotLimiter::Clear();
+    c.engine = bench_game::StartGameScene("bench-barrels", 3);
     eng::World& w = c.engine->world();
-    w.LoadSceneNow("GameScene");
     c.barrel = w.LoadTemplate("templates/Barrel.json");
     eng::GameObject* bot = w.LoadTemplate("templates/HumanoidBot.json");
     // Crates between the barrels and bots beside them, all within reach of the blasts.

@@ -1,9 +1,12 @@
 #pragma once
-// The game scene stepped headless at 60 Hz for the player benches, with handles on the player's
-// parts so a bench can drive it and check, at the end, that it measured what it claims.
+// The game scene loaded headless for the game benches, and a rig stepping it at 60 Hz with
+// handles on the player's parts so a bench can drive it and check, at the end, that it measured
+// what it claims.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "engine/camera/CameraModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/ik/IkModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/input/Devices.h"
@@ -25,13 +29,35 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameComponents.h"
+#include "game/bots/BotLimiter.h"
 #include "game/player/CharacterThirdPerson.h"
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/GameModules.h"
 
-namespace bench_player {
+namespace bench_game {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// A data folder of its own under the temp folder (so benches never share saves), no preferences
+// or log file, the assets from GAME_ASSETS, the game's components and modules, the bot queue
+// emptied of an earlier bench's bots. `beforeLoad` runs just before GameScene loads.
+inline std::unique_ptr<eng::Engine> StartGameScene(const std::string& dataFolder, uint64_t seed = 0,
+                                                   const std::function<void()>& beforeLoad = {}) {
+    eng::Log::SetEcho(false);
+    eng::EngineOptions o;
+    o.dataDir = (std::filesystem::temp_directory_path() / dataFolder).string();
+    o.openPrefs = false;
+    o.logFile = false;
+    if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
+    auto e = std::make_unique<eng::Engine>(o);
+    RegisterGameComponents();
+    InstallGameModules(*e, false);
+    eng::Random::Seed(seed);
+    BotLimiter::Clear();
+    if (beforeLoad) beforeLoad();
+    e->world().LoadSceneNow("GameScene");
+    return e;
+}
 
 struct GameSceneRig {
     std::unique_ptr<eng::Engine> engine;
@@ -42,22 +68,14 @@ struct GameSceneRig {
     eng::Camera* camera = nullptr;
     eng::Vector3 start{0, 0, 0};  // the body's position after loading
 
-    // 50 loose props beside the player's path make the physics more than the player alone.
-    static std::string DataDir() { return (std::filesystem::temp_directory_path() / "bench-player").string(); }
+    static constexpr const char* kDataFolder = "bench-player";
+    static std::string DataDir() { return (std::filesystem::temp_directory_path() / kDataFolder).string(); }
 
+    // 50 loose props beside the player's path make the physics more than the player alone.
     explicit GameSceneRig(int props = 50) {
-        eng::Log::SetEcho(false);
         eng::input::ResetDevices();
-        eng::EngineOptions o;
-        o.dataDir = DataDir();
-        o.openPrefs = false;
-        o.logFile = false;
-        if (const char* assets = std::getenv("GAME_ASSETS")) o.assetsDir = assets;
-        engine = std::make_unique<eng::Engine>(o);
-        RegisterGameComponents();
-        InstallGameModules(*engine, false);
+        engine = StartGameScene(kDataFolder);
         eng::World& w = engine->world();
-        w.LoadSceneNow("GameScene");
         for (int i = 0; i < props; ++i) {
             eng::GameObject* g = w.CreateObject("Prop");
             g->transform().SetPosition({(i % 10) * 1.5f - 7.0f, 1.0f + (i / 10) * 1.2f, 10.0f + (i / 10) * 1.5f});
@@ -109,4 +127,4 @@ inline void ReleaseWalkKeys() {
     for (Key k : {Key::W, Key::D, Key::S, Key::A, Key::Space}) eng::input::PressKey(k, false);
 }
 
-}  // namespace bench_player
+}  // namespace bench_game
