@@ -16,6 +16,19 @@ namespace eng {
 namespace {
 World* g_world = nullptr;
 constexpr uint32_t kNoIndex = UINT32_MAX;
+
+// One level of an (de)activation walk: a snapshot of the children on the shared stack, since a
+// step may reparent them mid-walk. Deeper levels stack above it; the stack keeps its room, so a
+// walk allocates nothing once it has grown.
+struct ChildWalk {
+    std::vector<Transform*>& stack;
+    size_t begin, end;
+    ChildWalk(std::vector<Transform*>& s, const Transform& t) : stack(s), begin(s.size()) {
+        stack.insert(stack.end(), t.Children().begin(), t.Children().end());
+        end = stack.size();
+    }
+    ~ChildWalk() { stack.resize(begin); }
+};
 }  // namespace
 
 World::World() {
@@ -187,9 +200,9 @@ void World::Activate(GameObject& o) {
         if (!o.ActiveInHierarchy()) return;  // a step turned it off again
         CreateAndEnable(c);
     }
-    std::vector<Transform*> children = o._transform->Children();
-    for (Transform* ch : children) {
-        GameObject& g = ch->gameObject();
+    ChildWalk walk(_walk, *o._transform);
+    for (size_t i = walk.begin; i < walk.end; ++i) {
+        GameObject& g = _walk[i]->gameObject();
         if (g._activeSelf && !g._destroying && o.ActiveInHierarchy()) Activate(g);
     }
 }
@@ -223,9 +236,9 @@ void World::Deactivate(GameObject& o) {
         if (c._enabledCalled) DisableComponent(c);
         Routines::StopAll(&c);
     }
-    std::vector<Transform*> children = o._transform->Children();
-    for (Transform* ch : children) {
-        GameObject& g = ch->gameObject();
+    ChildWalk walk(_walk, *o._transform);
+    for (size_t i = walk.begin; i < walk.end; ++i) {
+        GameObject& g = _walk[i]->gameObject();
         if (g._activeSelf) Deactivate(g);
     }
 }

@@ -121,6 +121,7 @@ private:
     bool _listsDirty[3] = {false, false, false};
     int _iterating = 0;
     std::vector<Component*> _pendingStart;
+    std::vector<Transform*> _walk;  // children of the (de)activation walk in progress, every level
     struct PendingDestroy {
         Object* object;
         uint32_t slot, generation;

@@ -80,7 +80,9 @@ void FeedbackPlayer::Stop() {
 
 void FeedbackPlayer::Reset() {
     Stop();
-    for (size_t i = 0; i < _runs.size() && i < Steps.size(); ++i) {
+    // Last step first: when several steps touched one target, the first one's saved state (the
+    // one from before the play) is put back last and wins.
+    for (size_t i = std::min(_runs.size(), Steps.size()); i-- > 0;) {
         Run& r = _runs[i];
         GameObject* target = TargetOf(Steps[i]);
         if (r.activeSaved && target) target->SetActive(r.wasActive);

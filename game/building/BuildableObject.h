@@ -12,4 +12,8 @@ public:
     static void Describe(eng::Schema<BuildableObject>&) {}
 
     virtual void SetToPreview(const std::shared_ptr<eng::Material>& previewMaterial) { (void)previewMaterial; }
+    // Whether a ghost made by SetToPreview stays a ghost through being hidden and shown again, so
+    // build mode may keep it for the next time its template is picked. Not in the base: a ghost
+    // whose preview state its enabling steps undo must be made afresh.
+    virtual bool ReshowablePreview() const { return false; }
 };

@@ -20,4 +20,7 @@ public:
     std::vector<eng::Ref<eng::Collider>> _collidersGroup;
 
     void SetToPreview(const std::shared_ptr<eng::Material>& previewMaterial) override;
+    // Its preview is kept settings (colliders off, body held, ghost material), none of which an
+    // enabling step resets.
+    bool ReshowablePreview() const override { return true; }
 };

@@ -60,21 +60,64 @@ void BuildingCreator::BuildPerformed(const eng::input::CallbackContext&) { Build
 // ---- selecting ----
 
 void BuildingCreator::SetBuildingPrefab(BuildableObject* prefab) {
-    if (BuildableObject* old = _previewBuilding.Get()) eng::World::Get().Destroy(&old->gameObject());
-    _previewBuilding = nullptr;
+    DropPreview();
     _buildingPrefab = prefab;
     if (!prefab) return;
     if (!_pivot) _pivot = GetComponent<BuildingPivot>();
     BuildingPivot* pivot = _pivot.Get();
-    eng::GameObject* copy = eng::World::Get().Instantiate(&prefab->gameObject(), pivot ? &pivot->transform() : nullptr);
-    if (copy) {
-        if (BuildableObject* preview = copy->GetComponent<BuildableObject>()) {
-            _previewBuilding = preview;
+    eng::Transform* parent = pivot ? &pivot->transform() : nullptr;
+    BuildableObject* preview = ReshowGhost(prefab, parent);
+    if (!preview) {
+        eng::GameObject* copy = eng::World::Get().Instantiate(&prefab->gameObject(), parent);
+        preview = copy ? copy->GetComponent<BuildableObject>() : nullptr;
+        if (preview) {
             preview->SetToPreview(_previewMaterial);
+            if (preview->ReshowablePreview()) _ghosts.push_back({prefab, preview});
         }
     }
+    _previewBuilding = preview;
     OnBuildingSelected.Raise();
     EquipToolGun();
+}
+
+void BuildingCreator::DropPreview() {
+    BuildableObject* old = _previewBuilding.Get();
+    _previewBuilding = nullptr;
+    if (!old) return;
+    for (const KeptGhost& k : _ghosts)
+        if (k.ghost.Get() == old) {
+            old->gameObject().SetActive(false);
+            return;
+        }
+    eng::World::Get().Destroy(&old->gameObject());
+}
+
+BuildableObject* BuildingCreator::ReshowGhost(BuildableObject* prefab, eng::Transform* parent) {
+    // Ghosts whose template or self is gone, or that hang elsewhere than the cursor now, are
+    // dropped: the template is copied afresh.
+    BuildableObject* found = nullptr;
+    for (size_t i = 0; i < _ghosts.size();) {
+        BuildableObject* ghost = _ghosts[i].ghost.Get();
+        BuildableObject* source = _ghosts[i].prefab.Get();
+        const bool stale = !ghost || !source || ghost->transform().Parent() != parent;
+        if (stale) {
+            if (ghost) eng::World::Get().Destroy(&ghost->gameObject());
+            _ghosts[i] = _ghosts.back();
+            _ghosts.pop_back();
+            continue;
+        }
+        if (source == prefab) found = ghost;
+        ++i;
+    }
+    if (!found) return nullptr;
+    // Where a fresh copy under the cursor would stand: the template's own local pose.
+    const eng::Transform& from = prefab->transform();
+    eng::Transform& t = found->transform();
+    t.SetLocalPosition(from.LocalPosition());
+    t.SetLocalRotation(from.LocalRotation());
+    t.SetLocalScale(from.LocalScale());
+    found->gameObject().SetActive(prefab->gameObject().ActiveSelf());
+    return found;
 }
 
 void BuildingCreator::EquipToolGun() {
@@ -90,8 +133,7 @@ void BuildingCreator::EquipToolGun() {
 }
 
 void BuildingCreator::CancelBuild() {
-    if (BuildableObject* old = _previewBuilding.Get()) eng::World::Get().Destroy(&old->gameObject());
-    _previewBuilding = nullptr;
+    DropPreview();
     _buildingPrefab = nullptr;
     OnBuildingCleared.Raise();
 }

@@ -4,6 +4,7 @@
 // Selecting hands the player the tool gun. Every built object raises OnBuild, which the tool gun
 // follows to catch what was just built. A prop built in a frozen world hangs until the unfreeze.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -61,6 +62,10 @@ protected:
 private:
     void BuildPerformed(const eng::input::CallbackContext& context);
     eng::GameObject* PlaceCopy();
+    // The shown ghost goes: hidden for its next showing when it can be kept, destroyed otherwise.
+    void DropPreview();
+    // The kept ghost of `prefab`, shown again as a fresh copy would stand, or null.
+    BuildableObject* ReshowGhost(BuildableObject* prefab, eng::Transform* parent);
     void Rotate(float degrees);
     void EquipToolGun();
 
@@ -69,6 +74,12 @@ private:
     eng::Ref<BuildingPivot> _pivot;
     eng::Ref<BuildingBotsLimit> _botsLimit;
     eng::Ref<eng::GameObject> _lastBuilt;
+    // Ghosts made so far, one per template, hidden while not shown: picking an item again (every
+    // entry into build mode) shows its ghost instead of copying the template once more.
+    struct KeptGhost {
+        eng::Ref<BuildableObject> prefab, ghost;
+    };
+    std::vector<KeptGhost> _ghosts;
     bool _listening = false;
     static inline ::GameControls* _gameControls = nullptr;
 };

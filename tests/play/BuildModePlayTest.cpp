@@ -123,6 +123,47 @@ TEST(PlayBuildMode, ACrateBuiltDuringAFreezeHangsUntilTheUnfreeze) {
     EXPECT_GT(eng::Distance(body->Position(), at), 0.05f) << "the crate stayed where it hung";
 }
 
+// Build mode left and entered again through the panel, item after item: each pick shows that
+// item's ghost on the cursor, and F builds a real, solid one there; the bot's ghost counts once
+// however often it is picked.
+TEST(PlayBuildMode, EachPickAfterOthersShowsItsGhostOnTheCursorAndBuildsAWholeOne) {
+    Build b;
+    const int bots = b.limit->CurrentBotsCount;
+    const char* picks[][2] = {{"CrateButton", "Crate"}, {"PlankButton", "Plank"}, {"CrateButton", "Crate"},
+                              {"BotButton", nullptr},   {"BotButton", nullptr},   {"CrateButton", "Crate"}};
+    for (const auto& [button, name] : picks) {
+        SCOPED_TRACE(button);
+        b.Click("CancelButton");
+        b.s.Frames(2);
+        ASSERT_FALSE(b.creator->Preview());
+        b.Click(button);
+        b.s.Frames(40);
+        const BuildableObject* ghost = b.creator->Preview();
+        ASSERT_TRUE(ghost);
+        EXPECT_TRUE(ghost->gameObject().ActiveInHierarchy());
+        EXPECT_LT(eng::Distance(b.pivot->transform().Position(), b.aim->Position()), 0.05f) << "the cursor is on the aim";
+        if (!name) {
+            EXPECT_EQ(b.limit->CurrentBotsCount, bots + 1) << "one ghost bot, not one per pick";
+            continue;
+        }
+        EXPECT_EQ(ghost->gameObject().Name(), name);
+        EXPECT_LT(eng::Distance(ghost->transform().Position(), b.pivot->transform().Position()), 0.01f);
+        b.s.Tap(Key::F);
+        eng::GameObject* built = b.creator->LastBuilt();
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->Name(), name);
+        // Built on the ground under the aim: it settles resting on it, half its height up.
+        auto* body = built->GetComponent<eng::Rigidbody>();
+        b.s.Seconds(1.5f);
+        EXPECT_FALSE(body->IsKinematic());
+        EXPECT_NEAR(body->Position().y, built->transform().LocalScale().y / 2, 0.03f) << "a solid body on the ground";
+        eng::World::Get().Destroy(built);
+    }
+    b.Click("CancelButton");
+    b.s.Frames(2);
+    EXPECT_EQ(b.limit->CurrentBotsCount, bots);
+}
+
 // The real game, drawn: accept the first-play popup, pick the bot in the build panel, turn the grid
 // on; the picture shows the translucent ghost straight ahead of the player, above its head.
 TEST(PlayBuildMode, TheScreenshotShowsTheGhostOnTheGrid) {

@@ -4,7 +4,8 @@
 // (taken from its pool, back in it a second later), build mode entered from the build panel,
 // its ghost riding the aim, and cancelled every few seconds, and the rewarded-ad cooldown
 // running. Reports the median and 99th-percentile frame time over 2,000 frames and the heap
-// allocations per steady frame (counted at the malloc level). Goals: median <= 1 ms,
+// allocations per steady frame (counted at the malloc level), after a warm-up that pays the
+// first-time costs (a build cycle, the scorch marks up to their cap). Goals: median <= 1 ms,
 // p99 <= 3 ms, no allocation. The run fails unless the scene still does what it claims: every
 // bot and prop there, the limp ones limp, the others on the move (a third of the time at least:
 // they wait their turn at the attention points), the bot held in every frame, one blast a
@@ -50,6 +51,9 @@ constexpr int kProps = 50;
 constexpr int kMeasuredFrames = 2000;
 constexpr int kWalkSide = 120;    // frames per side of the player's square
 constexpr int kBlastEvery = 60;   // a barrel a second
+// The warm-up's extra barrels: enough to pass the scorch marks' cap, and over a second before the
+// measurement so the last of them are back in the pool by then.
+constexpr int kWarmBlastEvery = 8, kWarmBlastsUntil = 150;
 constexpr int kBuildCycle = 250;  // build mode entered at frame 50 and left at frame 200 of every 250
 constexpr int kBuildEnter = 50, kBuildLeave = 200;
 // Right of the player's square and clear of the bots' paths to the yard: the 5 m blast reaches
@@ -138,29 +142,42 @@ public:
         return true;
     }
 
-    // One frame of play at `frame` (counted from the first measured frame): the input a player
-    // gives, then the frame. Measured.
+    // First-time costs, before the measurement: one whole build cycle played as measured, with
+    // barrels every few frames on top at first, so the scorch marks reach their cap and the pool
+    // its size; the ad network starts within it too. Returns the next frame to play.
+    int64_t WarmUp() {
+        int64_t frame = 0;
+        for (; frame < kBuildCycle; ++frame) {
+            if (frame < kWarmBlastsUntil && frame % kWarmBlastEvery == 0 && frame % kBlastEvery != kBlastEvery / 2) Blast();
+            Frame(frame);
+        }
+        return frame;
+    }
+
+    // One frame of play at `frame`: the input a player gives, then the frame. Measured.
     void Frame(int64_t frame) {
         bench_game::SquareWalkKeys(frame, kWalkSide);
         // Held limp: a limb's knock on the ground asks for a stand-up; holding drops that request.
         for (int i = 1; i < kLimpBots && i < static_cast<int>(_bots.size()); ++i)
             if (BotBehaviour* b = _bots[static_cast<size_t>(i)].Get(); b && !b->IsActive) b->CancelInvoke("ReturnDelayed");
-        // A shot's worth of damage from the player sets the barrel off at once.
-        if (frame % kBlastEvery == kBlastEvery / 2) {
-            eng::GameObject* b = eng::ObjectPool::Take(_barrel, kBarrelAt, eng::QuatIdentity());
-            _lastBarrel = b ? b->GetComponent<Explosible>() : nullptr;
-            if (Explosible* e = _lastBarrel.Get()) {
-                e->Owner = _playerHealth;
-                if (Health* h = e->_health.Get()) {
-                    h->SetDamageSourceHealth(_playerHealth);
-                    h->ApplyDamage(h->HP);
-                }
-            }
-        }
+        if (frame % kBlastEvery == kBlastEvery / 2) Blast();
         const int64_t inCycle = frame % kBuildCycle;
         if (inCycle == kBuildEnter) _select->Press();
         if (inCycle == kBuildLeave) _cancel->Press();
         _game.Frame();
+    }
+
+    // A barrel from the pool, set off at once by a shot's worth of damage from the player.
+    void Blast() {
+        eng::GameObject* b = eng::ObjectPool::Take(_barrel, kBarrelAt, eng::QuatIdentity());
+        _lastBarrel = b ? b->GetComponent<Explosible>() : nullptr;
+        if (Explosible* e = _lastBarrel.Get()) {
+            e->Owner = _playerHealth;
+            if (Health* h = e->_health.Get()) {
+                h->SetDamageSourceHealth(_playerHealth);
+                h->ApplyDamage(h->HP);
+            }
+        }
     }
 
     // What the frame left, looked at outside the measurement.
@@ -304,7 +321,7 @@ void BM_BusyGameScene(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
     size_t allocs = 0;
-    int64_t frame = 0;
+    int64_t frame = scene.WarmUp();  // the measured frames go on from there
     for (auto _ : state) {
         for (int i = 0; i < kMeasuredFrames; ++i, ++frame) {
             const size_t before = bench_support::Allocations();

@@ -109,6 +109,19 @@ public:
     }
 };
 
+// Moves another object under a new parent from its enabling step, in the middle of a walk.
+class Mover : public Component {
+    ENG_COMPONENT(Mover, Component)
+public:
+    static void Describe(Schema<Mover>&) {}
+    Ref<GameObject> what, into;
+
+protected:
+    void OnEnable() override {
+        if (what && into) what->transform().SetParent(&into->transform(), false);
+    }
+};
+
 struct Lifecycle : ::testing::Test {
     testing_support::TestWorld tw;
     void SetUp() override {
@@ -185,6 +198,44 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesChildrenAndActivatingAgainReenables
     EXPECT_FALSE(child->ActiveInHierarchy());
     parent->SetActive(true);
     EXPECT_EQ(g_log, (std::vector<std::string>{"c:disable", "c:enable"}));
+}
+
+TEST_F(Lifecycle, EveryObjectOfAWideTreeIsEnabledAndDisabledOnceWhileAStepRearrangesIt) {
+    // Wide levels under deep ones, so a walk's inner levels outgrow what the outer ones hold; the
+    // first branch's enabling step moves the last branch under the middle one mid-walk.
+    GameObject* root = tw.Create("root");
+    root->SetActive(false);
+    std::vector<Probe*> probes;
+    GameObject* branch[3] = {};
+    for (int b = 0; b < 3; ++b) {
+        branch[b] = tw.Create("branch", root);
+        for (int i = 0; i < 40; ++i) {
+            GameObject* leaf = tw.Create("leaf", branch[b]);
+            probes.push_back(leaf->AddComponent<Probe>());
+            probes.back()->tag = std::to_string(b) + "/" + std::to_string(i);
+            GameObject* below = tw.Create("below", leaf);
+            probes.push_back(below->AddComponent<Probe>());
+            probes.back()->tag = probes[probes.size() - 2]->tag + "/below";
+        }
+    }
+    auto* mover = branch[0]->AddComponent<Mover>();
+    mover->what = branch[2];
+    mover->into = &branch[1]->transform().GetChild(0)->gameObject();
+    auto count = [&](const std::string& step) {
+        std::map<std::string, int> n;
+        for (const std::string& line : g_log)
+            if (line.size() > step.size() && line.compare(line.size() - step.size(), step.size(), step) == 0) ++n[line];
+        return n;
+    };
+    for (const char* step : {":enable", ":disable"}) {
+        SCOPED_TRACE(step);
+        g_log.clear();
+        root->SetActive(std::string(step) == ":enable");
+        const std::map<std::string, int> n = count(step);
+        EXPECT_EQ(n.size(), probes.size());
+        for (const auto& [line, times] : n) EXPECT_EQ(times, 1) << line;
+    }
+    EXPECT_EQ(branch[2]->transform().Parent(), &mover->into->transform());
 }
 
 TEST_F(Lifecycle, DestroyDuringIterationSkipsTheVictimAndKeepsOthers) {

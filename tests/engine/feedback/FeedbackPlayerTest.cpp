@@ -155,6 +155,24 @@ TEST_F(FeedbackTest, PauseResumeStopAndReset) {
     EXPECT_EQ(BotColor(), (Color{1, 1, 1, 1}));
 }
 
+TEST_F(FeedbackTest, ResetAfterAFinishedPlayPutsBackWhatWasThereBeforeIt) {
+    // The hidden flash shown, then hidden again by a later step, which saved it shown: Reset must
+    // come back to the state before the play, not to what the later step found.
+    Load(R"(,{"Kind": "SetActive", "Target": {"ref": "flash"}, "Active": false, "Delay": 0.4})");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        player->Play();
+        Seconds(0.3f);
+        EXPECT_TRUE(flash->ActiveSelf());
+        Seconds(1.7f);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_FALSE(flash->ActiveSelf());
+        player->Reset();
+        EXPECT_FALSE(flash->ActiveSelf());
+        EXPECT_EQ(BotColor(), (Color{1, 1, 1, 1}));
+    }
+}
+
 TEST_F(FeedbackTest, AStepThatDestroysThePlayerEndsThePlayThere) {
     Load(R"(, {"Kind": "Destroy", "Delay": 0.25})");
     Ref<GameObject> held(bot);

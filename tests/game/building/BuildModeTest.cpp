@@ -3,6 +3,8 @@
 // bot count that previews join.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Graphic.h"
@@ -152,6 +154,52 @@ TEST_F(BuildMode, BuildPlacesARealCopyAtTheCursorAndTheGhostStays) {
     creator->Build();
     EXPECT_EQ(built, 2);
     BuildingCreator::OnBuild.Remove(this);
+}
+
+TEST_F(BuildMode, EachPickShowsAGhostOfThatItemUnderTheCursorAsAFreshCopyWouldStand) {
+    Building* plank = tw.world().LoadTemplate("templates/BuildPlank.json")->GetComponent<Building>();
+    ASSERT_TRUE(plank);
+    aim->SetPosition({3, 1, -2});
+    // Ghosts are kept between picks: each pick must still show the picked item only, untouched
+    // by what was done to it while it was shown last.
+    struct Pick {
+        Building* item;
+        bool cancelFirst;
+    } picks[] = {{crate, false}, {plank, false}, {crate, false}, {crate, false}, {plank, true}, {crate, true}};
+    for (size_t i = 0; i < std::size(picks); ++i) {
+        SCOPED_TRACE(i);
+        if (picks[i].cancelFirst) creator->CancelBuild();
+        creator->SetBuildingPrefab(picks[i].item);
+        BuildableObject* ghost = creator->Preview();
+        ASSERT_TRUE(ghost);
+        EXPECT_EQ(ghost->gameObject().Name(), picks[i].item->gameObject().Name());
+        EXPECT_TRUE(ghost->gameObject().ActiveInHierarchy());
+        EXPECT_EQ(ghost->transform().Parent(), &pivot->transform());
+        const eng::Transform& from = picks[i].item->transform();
+        EXPECT_EQ(ghost->transform().LocalPosition(), from.LocalPosition());
+        EXPECT_LT(eng::Angle(ghost->transform().LocalRotation(), from.LocalRotation()), 1e-3f) << "last showing's turn undone";
+        EXPECT_EQ(ghost->transform().LocalScale(), from.LocalScale());
+        EXPECT_FALSE(ghost->GetComponent<eng::Collider>()->Enabled());
+        EXPECT_TRUE(ghost->GetComponent<eng::Rigidbody>()->IsKinematic());
+        int shown = 0;
+        for (eng::Transform* ch : pivot->transform().Children()) shown += ch->gameObject().ActiveSelf();
+        EXPECT_EQ(shown, 1) << "only the picked item's ghost is on the cursor";
+        // Turned, carried along with the cursor, and built from: the next pick must not keep any of it.
+        creator->RotateLeft();
+        Settle();
+        EXPECT_LT(eng::Distance(ghost->transform().Position(), pivot->transform().Position()), 1e-3f);
+        creator->Build();
+        eng::GameObject* built = creator->LastBuilt();
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->Name(), picks[i].item->gameObject().Name());
+        EXPECT_TRUE(built->GetComponent<eng::Collider>()->Enabled());
+        EXPECT_FALSE(built->GetComponent<eng::Rigidbody>()->IsKinematic());
+        aim->SetPosition({3.0f - static_cast<float>(i), 1, -2});
+    }
+    creator->CancelBuild();
+    tw.Step();
+    EXPECT_FALSE(creator->Preview());
+    for (eng::Transform* ch : pivot->transform().Children()) EXPECT_FALSE(ch->gameObject().ActiveSelf()) << "no ghost left showing";
 }
 
 TEST_F(BuildMode, APropBuiltDuringAFreezeHangsUntilTheUnfreeze) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -127,6 +129,50 @@ TEST_F(Explosives, TheDespawnAfterABlastBelongsToThatSpawnOnly) {
     tw.StepSeconds(1.1f);
     EXPECT_FALSE(again->ActiveSelf()) << "its own blast despawns it a second later";
     EXPECT_EQ(eng::ObjectPool::FreeCount(original), 1);
+}
+
+// What a barrel from the pool must look like every time it is handed out: each object's
+// activity, local pose, and each component's enabled flag, its health and its blast state.
+std::string Snapshot(eng::GameObject& o, const std::string& indent = "") {
+    std::string out = indent + o.Name() + (o.ActiveSelf() ? " on" : " off");
+    const eng::Transform& t = o.transform();
+    if (t.Parent()) out += fmt::format(" at {} {} {}", t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z);
+    out += fmt::format(" scale {} {} {}", t.LocalScale().x, t.LocalScale().y, t.LocalScale().z);
+    for (const auto& c : o.Components()) {
+        out += std::string(" ") + c->Type().name + (c->Enabled() ? "" : "(off)");
+        if (auto* h = dynamic_cast<Health*>(c.get())) out += fmt::format("[{}]", h->HP);
+        if (auto* e = dynamic_cast<Explosible*>(c.get())) out += e->IsExploded() ? "[exploded]" : "";
+        if (auto* b = dynamic_cast<eng::Rigidbody*>(c.get())) out += b->IsKinematic() ? "[kinematic]" : "";
+    }
+    out += "\n";
+    for (eng::Transform* ch : t.Children()) out += Snapshot(ch->gameObject(), indent + "  ");
+    return out;
+}
+
+TEST_F(Explosives, APooledBarrelComesBackWholeAfterEachBlast) {
+    eng::GameObject* barrel = tw.world().LoadTemplate("templates/Barrel.json");
+    ASSERT_TRUE(barrel);
+    eng::ObjectPool::Warm(barrel, 1);
+    eng::GameObject* first = nullptr;
+    std::string fresh;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        eng::GameObject* item = eng::ObjectPool::Take(barrel, {0, 50, 0}, eng::QuatIdentity());
+        ASSERT_TRUE(item);
+        if (round == 0) {
+            first = item;
+            fresh = Snapshot(*item);
+        } else {
+            EXPECT_EQ(item, first) << "the pool hands out the same barrel";
+            EXPECT_EQ(Snapshot(*item), fresh);
+        }
+        Health* health = item->GetComponent<Health>();
+        health->ApplyDamage(health->HP);
+        EXPECT_TRUE(item->GetComponent<Explosible>()->IsExploded());
+        tw.StepSeconds(1.3f);
+        EXPECT_FALSE(item->ActiveSelf()) << "back in the pool a second after its blast";
+        EXPECT_EQ(eng::ObjectPool::FreeCount(barrel), 1);
+    }
 }
 
 TEST_F(Explosives, AnExplosiveWhoseHealthDiesStartsItsCountdown) {
