@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "bench/game/player/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "game/player/Fall.h"
+#include "game/progression/DeployingLootBox.h"
 
 namespace {
 
@@ -121,6 +123,10 @@ void BM_PlayerCycleInGameScene(benchmark::State& state) {
         state.SkipWithError("the game scene has no player");
         return;
     }
+    // The timed loot drops make a new box now and then: not the player's cost, so they stay off.
+    std::vector<DeployingLootBox*> drops;
+    game.engine->world().FindObjectsOfType(drops);
+    for (DeployingLootBox* d : drops) d->gameObject().SetActive(false);
     game.Frames(60);  // settle
     Cycle cycle(game);
     cycle.RunOne();  // the first time through makes what the cycle needs
