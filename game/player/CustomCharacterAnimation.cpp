@@ -86,6 +86,7 @@ void CustomCharacterAnimation::OnStart() {
     if (eng::AnimationMixer* m = Mixer.Get())
         for (const auto& clip : {_getUpProne, _getUpSupine})
             if (clip) m->Layer(0).Prepare(*clip);
+    if (CustomFallBehaviour* f = _fallBehaviour.Get()) f->Prepare();
 
     SOnGround = std::make_shared<OnGroundDirectional>(*this);
     SAirborne = std::make_shared<Airborne>(*this);
