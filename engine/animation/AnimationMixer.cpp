@@ -88,18 +88,23 @@ AnimState* MixerLayer::GetState(const void* key) const {
     return nullptr;
 }
 
-AnimState* MixerLayer::PlayTransition(const PlaySetup& t, float fade, FadeKind mode) {
-    AnimState* s = GetState(&t);
+AnimState* MixerLayer::Prepare(const PlaySetup& t) {
+    if (AnimState* s = GetState(&t)) return s;
+    AnimState* s = t.CreateState(*_mixer);
     if (!s) {
-        s = t.CreateState(*_mixer);
-        if (!s) {
-            Log::Warning("AnimationMixer on '{}': transition '{}' has nothing to play", _mixer->gameObject().Name(),
-                         t.Path());
-            return nullptr;
-        }
-        s->_key = &t;
-        _cached.push_back(s);
+        Log::Warning("AnimationMixer on '{}': transition '{}' has nothing to play", _mixer->gameObject().Name(),
+                     t.Path());
+        return nullptr;
     }
+    s->_key = &t;
+    s->OnEnd.Reserve(1);  // "play, then say what happens at the end"
+    _cached.push_back(s);
+    return s;
+}
+
+AnimState* MixerLayer::PlayTransition(const PlaySetup& t, float fade, FadeKind mode) {
+    AnimState* s = Prepare(t);
+    if (!s) return nullptr;
     s->SetSpeed(t.Speed);
     Play(s, fade, mode);
     if (t.NormalizedStartTime >= 0) s->SetNormalizedTime(t.NormalizedStartTime);

@@ -55,6 +55,10 @@ public:
     // Play a clip's state on this layer (made once per clip and layer).
     AnimState* Play(const std::shared_ptr<AnimationClip>& clip, float fadeDuration = 0,
                     FadeKind mode = FadeKind::FixedSpeed);
+    // The transition's state on this layer, made now when missing but not played, with room for
+    // one end handler: a character makes the states it may need at start, so their first play in
+    // game allocates nothing. Null when the transition has nothing to play.
+    AnimState* Prepare(const PlaySetup& transition);
     // The cached state of a transition or clip on this layer, or null.
     AnimState* GetState(const void* key) const;
     void Stop();

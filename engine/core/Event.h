@@ -83,6 +83,8 @@ public:
         else _entries.reset();
     }
     size_t Count() const { return _entries ? _entries->size() : 0; }
+    // Room for n handlers, so the first adds in play allocate nothing.
+    void Reserve(size_t n) { Writable().reserve(n); }
 
 private:
     struct Entry {

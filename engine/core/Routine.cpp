@@ -74,7 +74,9 @@ struct FramePool {
     Bucket& For(std::size_t size) {
         for (Bucket& b : buckets)
             if (b.size == size) return b;
+        // Room for a few frames given back at once: a new peak would allocate in play.
         buckets.push_back({size, {}});
+        buckets.back().free.reserve(16);
         return buckets.back();
     }
 };

@@ -145,6 +145,9 @@ private:
 class Routines {
 public:
     static RoutineHandle Start(Component* owner, Routine r);
+    // Takes a routine that was never started and drops it: its frame goes to the pool, so the
+    // first start of that routine in play allocates nothing.
+    static void Reserve(Routine r) { (void)r; }
     static void Stop(const RoutineHandle& h);
     static void StopAll(Component* owner);
     static bool IsRunning(uint64_t id);

@@ -90,7 +90,7 @@ void PhysicsSettings::Apply(const Json& j) {
         const std::pair<const char*, int Pools::*> kPools[] = {
             {"contactManifolds", &Pools::contactManifolds}, {"collisionAlgorithms", &Pools::collisionAlgorithms},
             {"solverBodies", &Pools::solverBodies},         {"solverContacts", &Pools::solverContacts},
-            {"solverJointRows", &Pools::solverJointRows},
+            {"solverJointRows", &Pools::solverJointRows},   {"overlappingPairs", &Pools::overlappingPairs},
         };
         constexpr int kMaxPool = 1 << 20;
         for (auto& [name, v] : p.items()) {

@@ -17,8 +17,10 @@ struct PhysicsSettings {
     // Bullet's pools, allocated once when the world is made: past them it allocates per step.
     // One contact manifold per pair of overlapping boxes, touching or not (880 bytes each);
     // one collision algorithm per pair; the solver's arrays for bodies, contact points
-    // (three rows each, with friction) and joint rows.
+    // (three rows each, with friction) and joint rows; the broadphase's table of overlapping
+    // pairs (40 bytes each, rounded up to a power of two).
     struct Pools {
+        int overlappingPairs = 4096;
         int contactManifolds = 4096;
         int collisionAlgorithms = 4096;
         int solverBodies = 1024;

@@ -125,6 +125,33 @@ struct PooledSolver : btSequentialImpulseConstraintSolver {
     }
 };
 
+// The dispatcher's list of live manifolds sized with their pool.
+struct PooledDispatcher : btCollisionDispatcher {
+    PooledDispatcher(btCollisionConfiguration* config, int manifolds) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(manifolds);
+    }
+};
+
+// Grows the pair table to hold `pairs` by adding and removing that many pairs of stand-in
+// proxies: its arrays and hash only grow together, on an add, and never shrink.
+void ReservePairs(btOverlappingPairCache& cache, int pairs) {
+    int n = 2;
+    while (n * (n - 1) / 2 < pairs) ++n;
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(n));
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = -1;
+        proxies[i].m_collisionFilterMask = -1;
+    }
+    auto eachPair = [&](auto&& fn) {
+        int done = 0;
+        for (size_t i = 0; i < proxies.size(); ++i)
+            for (size_t j = i + 1; j < proxies.size() && done < pairs; ++j, ++done) fn(&proxies[i], &proxies[j]);
+    };
+    eachPair([&](btBroadphaseProxy* a, btBroadphaseProxy* b) { cache.addOverlappingPair(a, b); });
+    eachPair([&](btBroadphaseProxy* a, btBroadphaseProxy* b) { cache.removeOverlappingPair(a, b, nullptr); });
+}
+
 // Bullet's world, leaving sleeping bodies alone: they rest with no velocity, so there is no
 // damping to apply and nothing to predict.
 struct RestingWorld : btDiscreteDynamicsWorld {
@@ -180,8 +207,9 @@ PhysicsWorld::PhysicsWorld() {
     _generation = ++g_generations;
     const PhysicsSettings::Pools& pools = PhysicsSettings::Get().pools;
     _config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(pools));
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher = std::make_unique<PooledDispatcher>(_config.get(), pools.contactManifolds);
     _broadphase = std::make_unique<btDbvtBroadphase>();
+    ReservePairs(*_broadphase->getOverlappingPairCache(), pools.overlappingPairs);  // before our filter
     _solver = std::make_unique<PooledSolver>(pools);
     _world = std::make_unique<RestingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _filter = std::make_unique<LayerFilter>();

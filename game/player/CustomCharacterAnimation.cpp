@@ -82,6 +82,11 @@ void CustomCharacterAnimation::OnStart() {
     animator = GetComponent<eng::Animator>();
     Mixer = GetComponent<eng::AnimationMixer>();
     if (eng::Animator* a = animator.Get()) a->OnRootMotion.Add(this, &CustomCharacterAnimation::OnAnimatorMove);
+    // Which get-up a fall ends in is up to the fall: both are made now, not on the first of each.
+    if (eng::AnimationMixer* m = Mixer.Get())
+        for (const auto& clip : {_getUpProne, _getUpSupine})
+            if (clip) m->Layer(0).Prepare(*clip);
+    if (CustomFallBehaviour* f = _fallBehaviour.Get()) f->Prepare();
 
     SOnGround = std::make_shared<OnGroundDirectional>(*this);
     SAirborne = std::make_shared<Airborne>(*this);

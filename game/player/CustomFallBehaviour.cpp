@@ -27,6 +27,11 @@ void CustomFallBehaviour::OnInitiate() {
     if (CustomCharacterAnimation* anim = _characterAnimation.Get()) anim->ExternalStates.push_back(SFall);
 }
 
+void CustomFallBehaviour::Prepare() {
+    if (SFall) SFall->Prepare();
+    eng::Routines::Reserve(SmoothActivate());
+}
+
 void CustomFallBehaviour::OnActivate() {
     forceActive = true;
     StopAllRoutines();

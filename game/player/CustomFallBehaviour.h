@@ -37,6 +37,10 @@ public:
     bool endTriggered = false;
     std::shared_ptr<Fall> SFall;
 
+    // Makes what a fall needs (the blend state, the activation routine's frame) now, once the
+    // body's mixer is there, so the first fall in play allocates nothing.
+    void Prepare();
+
 protected:
     void OnInitiate() override;
     void OnActivate() override;

@@ -8,13 +8,19 @@
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/player/CustomFallBehaviour.h"
 
+void Fall::Prepare() {
+    CustomCharacterAnimation* anim = _owner->_characterAnimation.Get();
+    eng::AnimationMixer* m = anim ? anim->Mixer.Get() : nullptr;
+    if (_mixer || !m || !_owner->_fallMixer) return;
+    _mixer = dynamic_cast<eng::LinearBlendState*>(m->CreateState(*_owner->_fallMixer));
+    if (_mixer) _mixer->OnEnd.Reserve(1);
+}
+
 void Fall::Enter() {
     CustomCharacterAnimation* anim = _owner->_characterAnimation.Get();
     if (!anim) return;
     eng::AnimationMixer* m = anim->Mixer.Get();
-    // Made once and reused: entering again allocates nothing.
-    if (!_mixer && m && _owner->_fallMixer)
-        _mixer = dynamic_cast<eng::LinearBlendState*>(m->CreateState(*_owner->_fallMixer));
+    Prepare();
     if (m && _mixer) m->Layer(0).Play(_mixer);
     anim->SetAnimationGrounded(false);
     if (_mixer)

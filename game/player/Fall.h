@@ -10,6 +10,8 @@ public:
     explicit Fall(CustomFallBehaviour& owner) : _owner(&owner) {}
     void Enter() override;
     void Run() override;
+    // The blend state, made once (with room for its end handler) and reused by every fall.
+    void Prepare();
 
 private:
     CustomFallBehaviour* _owner;

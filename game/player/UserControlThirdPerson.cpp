@@ -29,6 +29,8 @@ void UserControlThirdPerson::OnCreate() {
 
 void UserControlThirdPerson::OnStart() {
     if (eng::Camera* c = eng::Camera::main()) cam = &c->transform();
+    // Released before it was processed, a jump waits in a routine: its frame is made now.
+    eng::Routines::Reserve(ReleaseWhenProcessed());
 }
 
 void UserControlThirdPerson::OnFrame() {

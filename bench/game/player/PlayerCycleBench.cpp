@@ -1,16 +1,19 @@
 // The player in the game scene going round one cycle after another: walk forward 1 s, walk back to
 // the start, jump, get knocked over, fall, get up. Time and heap allocations per frame once the
 // first cycle has made whatever the cycle needs (the goal is no allocation at all). Each
-// iteration is one frame. The run fails unless each kind of moment happened in the measured frames (when
-// there were enough of them for a cycle) and the player ends on the ground.
+// iteration is one frame. The run fails unless every cycle walked (a metre or more, on its feet),
+// jumped, fell and got up, the cycle kept going round and the player ends on the ground. The timed
+// loot drops are off: a new box is not the player's cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "bench/game/GameSceneRig.h"
 #include "bench/support/AllocCounter.h"
 #include "game/player/Fall.h"
+#include "game/progression/DeployingLootBox.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ public:
     explicit Cycle(GameSceneRig& game) : _game(game) {}
 
     int cycles = 0;
-    int whole = 0;  // cycles that jumped, fell and got up
+    int whole = 0;  // cycles that walked, jumped, fell and got up
     int64_t longest = 0;  // frames of the longest cycle
 
     // Input for the next frame, from what the last frame left.
@@ -32,8 +35,14 @@ public:
         ++_inCycle;
         switch (_phase) {
             case Phase::Forward:
+                if (_inPhase == 1) _from = _game.BodyPosition();
                 Hold(Key::W, true);
-                if (_inPhase > 60) Next(Phase::Home);
+                if (_inPhase > 60) {
+                    eng::Vector3 moved = _game.BodyPosition() - _from;
+                    moved.y = 0;
+                    _walked = eng::Magnitude(moved) > kWalked && _game.OnFeet();
+                    Next(Phase::Home);
+                }
                 break;
             case Phase::Home:
                 if (WalkHome() || _inPhase > 240) {
@@ -55,7 +64,7 @@ public:
                 if (In<Fall>()) _fell = true;
                 if (In<GetUp>()) _seen = true;
                 if ((_seen && _game.OnFeet()) || _inPhase > 900) {
-                    whole += _jumped && _fell && _seen;
+                    whole += _walked && _jumped && _fell && _seen;
                     ++cycles;
                     longest = std::max(longest, _inCycle);
                     _inCycle = 0;
@@ -75,6 +84,7 @@ public:
 
 private:
     enum class Phase { Forward, Home, Jump, Knocked };
+    static constexpr float kWalked = 1.0f;  // metres a second of walking covers at the least
     template <class S>
     bool In() const {
         return _game.anim->BodyStateMachine.IsInState<S>();
@@ -111,7 +121,8 @@ private:
     GameSceneRig& _game;
     Phase _phase = Phase::Forward;
     int64_t _inPhase = 0, _inCycle = 0;
-    bool _seen = false, _fell = false, _jumped = false;
+    bool _seen = false, _fell = false, _jumped = false, _walked = false;
+    eng::Vector3 _from{0, 0, 0};
     std::array<bool, static_cast<size_t>(Key::Count)> _held{};
 };
 
@@ -121,6 +132,10 @@ void BM_PlayerCycleInGameScene(benchmark::State& state) {
         state.SkipWithError("the game scene has no player");
         return;
     }
+    // The timed loot drops make a new box now and then: not the player's cost, so they stay off.
+    std::vector<DeployingLootBox*> drops;
+    game.engine->world().FindObjectsOfType(drops);
+    for (DeployingLootBox* d : drops) d->gameObject().SetActive(false);
     game.Frames(60);  // settle
     Cycle cycle(game);
     cycle.RunOne();  // the first time through makes what the cycle needs
@@ -137,9 +152,9 @@ void BM_PlayerCycleInGameScene(benchmark::State& state) {
     bench_game::ReleaseWalkKeys();
     const int cycles = cycle.cycles - warm.cycles;
     if (warm.whole != 1)
-        state.SkipWithError("the first cycle missed its jump, fall or get-up");
+        state.SkipWithError("the first cycle missed its walk, jump, fall or get-up");
     else if (cycle.whole - warm.whole != cycles)
-        state.SkipWithError("a measured cycle missed its jump, fall or get-up");
+        state.SkipWithError("a measured cycle missed its walk, jump, fall or get-up");
     else if (frames > 2 * warm.longest && cycles == 0)
         state.SkipWithError("the cycle stopped going round");
     else if (!game.OnTheGround())

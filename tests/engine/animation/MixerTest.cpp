@@ -145,6 +145,33 @@ TEST_F(MixerTest, TransitionPlayUsesItsFadeAndReusesItsState) {
     EXPECT_EQ(s1->Time(), 0.0);
 }
 
+TEST_F(MixerTest, PreparedStateWaitsOffTheLayerAndIsTheOneLaterPlayed) {
+    auto* mixer = MakeHumanoid();
+    eng::ClipSetup walk, getUp, empty;
+    walk.Clip = YawClip("Spine", 0, 1, true);
+    getUp.Clip = YawClip("Spine", 0, 1, false);
+    getUp.Speed = 2;
+    auto* playing = mixer->Play(walk);
+    auto* prepared = mixer->Layer(0).Prepare(getUp);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(mixer->Layer(0).Prepare(getUp), prepared);
+    EXPECT_EQ(mixer->Layer(0).GetState(&getUp), prepared);
+    tw.Step(2, 0.05f);
+    // Preparing plays nothing: the pose and the current state stay the walk's.
+    EXPECT_EQ(mixer->Layer(0).CurrentState(), playing);
+    EXPECT_EQ(prepared->LayerIndex(), -1);
+    EXPECT_EQ(prepared->Weight(), 0.0f);
+    EXPECT_EQ(prepared->Time(), 0.0);
+    EXPECT_EQ(mixer->Play(getUp), prepared);
+    EXPECT_EQ(prepared->Speed(), 2.0f);  // the play still applies the transition's settings
+    EXPECT_EQ(mixer->Layer(0).CurrentState(), prepared);
+    // Each layer keeps its own state of a transition.
+    auto* upper = mixer->Layer(1).Prepare(getUp);
+    EXPECT_NE(upper, prepared);
+    EXPECT_EQ(mixer->Layer(1).Play(getUp), upper);
+    EXPECT_EQ(mixer->Layer(0).Prepare(empty), nullptr) << "a transition without a clip has nothing to prepare";
+}
+
 TEST_F(MixerTest, EndIsRaisedOnceWhenTheClipPassesItsLength) {
     auto* mixer = MakeHumanoid();
     auto* s = mixer->CreateState(YawClip("Spine", 0, 0.5f));

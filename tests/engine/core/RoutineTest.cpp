@@ -203,3 +203,18 @@ TEST_F(Routines_, RealTimeTaskDelayIgnoresTimeScaleAndDestroyTokenCancels) {
     tw.Step(20);
     EXPECT_TRUE(log.empty());
 }
+
+// A reserved routine only makes its frame: its body never runs, nothing waits, and the same
+// routine started afterwards (reusing the frame) runs from its beginning.
+TEST_F(Routines_, AReservedRoutineNeverRunsAndLaterStartsWhole) {
+    const size_t before = Routines::Count();
+    Routines::Reserve(r->Timed());
+    EXPECT_TRUE(r->log.empty());
+    EXPECT_EQ(Routines::Count(), before);
+    tw.StepSeconds(1.0f, 0.05f);
+    EXPECT_TRUE(r->log.empty());
+    r->StartRoutine(r->Timed());
+    tw.StepSeconds(0.5f, 0.05f);
+    tw.Step();
+    EXPECT_EQ(r->log, (std::vector<std::string>{"begin", "after-half", "next-frame"}));
+}

@@ -202,6 +202,7 @@ TEST(PhysicsWorldCases, PoolSettingsAreCheckedAndSizeTheWorld) {
     };
     const Case cases[] = {
         {R"({"contactManifolds": 9000, "solverContacts": 100})", ""},
+        {R"({"overlappingPairs": 0})", "'overlappingPairs' must be a whole number"},
         {R"({"contactManifolds": 0})", "'contactManifolds' must be a whole number"},
         {R"({"collisionAlgorithms": -5})", "'collisionAlgorithms' must be a whole number"},
         {R"({"solverBodies": 1.5})", "'solverBodies' must be a whole number"},
@@ -235,6 +236,23 @@ TEST(PhysicsWorldCases, PoolSettingsAreCheckedAndSizeTheWorld) {
     auto* config = static_cast<btDefaultCollisionConfiguration*>(dispatcher->getCollisionConfiguration());
     EXPECT_EQ(config->getPersistentManifoldPool()->getMaxCount(), PhysicsSettings::Get().pools.contactManifolds);
     EXPECT_EQ(config->getCollisionAlgorithmPool()->getMaxCount(), PhysicsSettings::Get().pools.collisionAlgorithms);
+    // The pair table starts empty with room for its pool, and still finds real pairs: a box
+    // dropped on the ground rests on it.
+    const btBroadphasePairArray& pairs = PhysicsWorld::Current()->bullet().getPairCache()->getOverlappingPairArray();
+    EXPECT_EQ(pairs.size(), 0);
+    const int room = pairs.capacity();
+    EXPECT_GE(room, PhysicsSettings::Get().pools.overlappingPairs);
+    GameObject* ground = tw.Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    GameObject* box = tw.Create("Box");
+    box->transform().SetPosition({0, 1, 0});
+    box->AddComponent<Rigidbody>();
+    box->AddComponent<BoxCollider>();
+    tw.Step(100, 0.02f);
+    EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(pairs.size(), 1);
+    EXPECT_EQ(pairs.capacity(), room);
 }
 
 // A limb held against the ground by a drive that cannot lift it comes to rest and sleeps with
