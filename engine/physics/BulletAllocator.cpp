@@ -15,6 +15,12 @@ constexpr size_t kGrain = 16;             // block alignment and size step
 constexpr size_t kLargest = 2048;         // larger requests go to the C heap
 constexpr size_t kClasses = kLargest / kGrain;
 constexpr size_t kSlabBytes = 256 * 1024;
+constexpr size_t kLargeSmallest = 4096;  // class 0; each class doubles
+constexpr size_t kLargeClasses = 7;      // up to 256 KB
+// A large block's class sits in the word before it, where a heap block keeps its real pointer;
+// user-space pointers never carry these top bits, so the two cannot be confused on a free.
+constexpr uint64_t kLargeTag = 0xB1A7000000000000ull;
+constexpr uint64_t kTagMask = 0xFFFF000000000000ull;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -27,6 +33,8 @@ struct Pool {
     char* carve = nullptr;     // the unused rest of the newest slab
     size_t carveLeft = 0;
     size_t live = 0;
+    FreeBlock* largeFree[kLargeClasses] = {};
+    size_t largeFreeCount[kLargeClasses] = {};
     bool installed = false;
 };
 
@@ -54,6 +62,29 @@ void* TakeSmall(Pool& p, size_t cls) {
     p.carveLeft -= bytes;
     *reinterpret_cast<size_t*>(block) = cls;
     return block + kGrain;
+}
+
+// The large class holding `size` bytes, or kLargeClasses when it goes to the heap.
+size_t LargeClass(size_t size) {
+    size_t cls = 0;
+    for (size_t bytes = kLargeSmallest; cls < kLargeClasses; ++cls, bytes *= 2)
+        if (size <= bytes) return cls;
+    return kLargeClasses;
+}
+
+void* NewLarge(size_t cls) {
+    char* raw = static_cast<char*>(std::aligned_alloc(kGrain, kGrain + (kLargeSmallest << cls)));
+    if (!raw) return nullptr;
+    char* block = raw + kGrain;
+    reinterpret_cast<uint64_t*>(block)[-1] = kLargeTag | cls;
+    return block;
+}
+
+void PushLarge(Pool& p, void* block, size_t cls) {
+    auto* b = static_cast<FreeBlock*>(block);
+    b->next = p.largeFree[cls];
+    p.largeFree[cls] = b;
+    ++p.largeFreeCount[cls];
 }
 
 bool Owns(const Pool& p, const void* block) {
@@ -87,6 +118,25 @@ void BulletAllocator::Install() {
     btAlignedAllocSetCustomAligned(&BulletAllocator::Allocate, &BulletAllocator::Free);
 }
 
+void BulletAllocator::ReserveLarge(int blocks) {
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> guard(p.lock);
+    for (size_t cls = 0; cls < kLargeClasses; ++cls)
+        while (p.largeFreeCount[cls] < static_cast<size_t>(std::max(blocks, 0))) {
+            void* block = NewLarge(cls);
+            if (!block) return;
+            PushLarge(p, block, cls);
+        }
+}
+
+size_t BulletAllocator::FreeLargeBlocks(size_t size) {
+    const size_t cls = LargeClass(size);
+    if (size <= kLargest || cls == kLargeClasses) return 0;
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> guard(p.lock);
+    return p.largeFreeCount[cls];
+}
+
 size_t BulletAllocator::LiveBlocks() {
     Pool& p = ThePool();
     std::lock_guard<std::mutex> guard(p.lock);
@@ -95,7 +145,20 @@ size_t BulletAllocator::LiveBlocks() {
 
 void* BulletAllocator::Allocate(size_t size, int alignment) {
     if (size == 0) size = 1;
-    if (size > kLargest || static_cast<size_t>(alignment) > kGrain) return HeapAllocate(size, alignment);
+    if (static_cast<size_t>(alignment) > kGrain) return HeapAllocate(size, alignment);
+    if (size > kLargest) {
+        const size_t cls = LargeClass(size);
+        if (cls == kLargeClasses) return HeapAllocate(size, alignment);
+        Pool& p = ThePool();
+        std::lock_guard<std::mutex> guard(p.lock);
+        if (FreeBlock* b = p.largeFree[cls]) {
+            p.largeFree[cls] = b->next;
+            --p.largeFreeCount[cls];
+            return b;
+        }
+        void* block = NewLarge(cls);
+        return block ? block : HeapAllocate(size, alignment);
+    }
     Pool& p = ThePool();
     std::lock_guard<std::mutex> guard(p.lock);
     void* block = TakeSmall(p, (size + kGrain - 1) / kGrain);
@@ -115,6 +178,11 @@ void BulletAllocator::Free(void* block) {
             b->next = p.free[cls];
             p.free[cls] = b;
             --p.live;
+            return;
+        }
+        const uint64_t tag = reinterpret_cast<const uint64_t*>(block)[-1];
+        if ((tag & kTagMask) == kLargeTag) {
+            PushLarge(p, block, static_cast<size_t>(tag & ~kTagMask));
             return;
         }
     }

@@ -91,6 +91,7 @@ void PhysicsSettings::Apply(const Json& j) {
             {"contactManifolds", &Pools::contactManifolds}, {"collisionAlgorithms", &Pools::collisionAlgorithms},
             {"solverBodies", &Pools::solverBodies},         {"solverContacts", &Pools::solverContacts},
             {"solverJointRows", &Pools::solverJointRows},   {"overlappingPairs", &Pools::overlappingPairs},
+            {"largeBlocks", &Pools::largeBlocks},
         };
         constexpr int kMaxPool = 1 << 20;
         for (auto& [name, v] : p.items()) {

@@ -18,7 +18,8 @@ struct PhysicsSettings {
     // One contact manifold per pair of overlapping boxes, touching or not (880 bytes each);
     // one collision algorithm per pair; the solver's arrays for bodies, contact points
     // (three rows each, with friction) and joint rows; the broadphase's table of overlapping
-    // pairs (40 bytes each, rounded up to a power of two).
+    // pairs (40 bytes each, rounded up to a power of two); and how many working-array blocks of
+    // each size from 4 KB to 256 KB are kept in reserve (about 0.5 MB per block of each).
     struct Pools {
         int overlappingPairs = 4096;
         int contactManifolds = 4096;
@@ -26,6 +27,7 @@ struct PhysicsSettings {
         int solverBodies = 1024;
         int solverContacts = 4096;
         int solverJointRows = 4096;
+        int largeBlocks = 2;
     } pools;
 
     static PhysicsSettings& Get();

@@ -206,6 +206,7 @@ PhysicsWorld::PhysicsWorld() {
     BulletAllocator::Install();
     _generation = ++g_generations;
     const PhysicsSettings::Pools& pools = PhysicsSettings::Get().pools;
+    BulletAllocator::ReserveLarge(pools.largeBlocks);
     _config = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(pools));
     _dispatcher = std::make_unique<PooledDispatcher>(_config.get(), pools.contactManifolds);
     _broadphase = std::make_unique<btDbvtBroadphase>();
