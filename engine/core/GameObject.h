@@ -44,7 +44,12 @@ public:
     const Transform& transform() const { return *_transform; }
 
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        if (layer != _layer) ++s_layerVersion;
+        _layer = layer;
+    }
+    // Moves on whenever any object's layer changes (watchers of layers check it first).
+    static uint64_t LayerVersion() { return s_layerVersion; }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string t) { _tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return _tag == t; }
@@ -137,6 +142,7 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
+    static inline uint64_t s_layerVersion = 0;
     std::string _tag = "Untagged";
     bool _activeSelf = true;
     bool _static = false;

@@ -296,6 +296,7 @@ void SceneLoader::ReadObjectKeys(const Json& j, GameObject* o) {
         const Json& l = j["layer"];
         if (!l.is_number_integer() || l.get<int64_t>() < 0 || l.get<int64_t>() > 31) bad("layer", "an integer 0..31");
         o->_layer = l.get<int>();
+        ++GameObject::s_layerVersion;
     }
     if (j.contains("tag")) {
         if (!j["tag"].is_string()) bad("tag", "a string");
@@ -314,6 +315,7 @@ void SceneLoader::ReadObjectKeys(const Json& j, GameObject* o) {
         if (j.contains("scale")) {
             _curSetting = "scale";
             Serde<Vector3>::Read(j["scale"], t._localScale, *this);
+            ++Transform::s_scaleVersion;
         }
         t.Invalidate();
     } catch (const SettingError& e) {

@@ -79,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     ++s_parentingVersion;
+    ++s_scaleVersion;
     GameObject& o = gameObject();
     bool wasActive = o.ActiveInHierarchy();
     Vector3 wp = Position();

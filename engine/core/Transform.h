@@ -25,7 +25,10 @@ public:
     Vector3 LocalEulerAngles() const { return EulerAngles(_localRotation); }
     void SetLocalPosition(const Vector3& p) { Assign(_localPosition, p); }
     void SetLocalRotation(const Quaternion& r) { Assign(_localRotation, NormalizedQ(r)); }
-    void SetLocalScale(const Vector3& s) { Assign(_localScale, s); }
+    void SetLocalScale(const Vector3& s) {
+        if (s != _localScale) ++s_scaleVersion;
+        Assign(_localScale, s);
+    }
     void SetLocalEulerAngles(const Vector3& e) { Assign(_localRotation, Euler(e)); }
 
     Vector3 Position() const { return Fresh()._worldPosition; }
@@ -64,6 +67,8 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     // Moves on whenever any transform changes parent (layouts that depend on parents check it).
     static uint64_t ParentingVersion() { return s_parentingVersion; }
+    // Moves on whenever any local scale changes: lossy scales change only then or on a reparenting.
+    static uint64_t ScaleVersion() { return s_scaleVersion; }
     // Watched transforms (the UI's) move WatchedChangeVersion on with every real local change, so
     // hit tests notice elements moved through their Transform without walking the UI each frame.
     void SetChangeWatched(bool on) { _watched = on; }
@@ -80,6 +85,7 @@ public:
 
 private:
     static inline uint64_t s_parentingVersion = 0;
+    static inline uint64_t s_scaleVersion = 0;
     static inline uint64_t s_watchedVersion = 0;
     friend class GameObject;
     friend class World;

@@ -512,6 +512,8 @@ GameObject* World::CopyTree(GameObject& original, std::vector<GameObject*>& made
         t._localPosition = src._transform->_localPosition;
         t._localRotation = src._transform->_localRotation;
         t._localScale = src._transform->_localScale;
+        ++Transform::s_scaleVersion;
+        ++GameObject::s_layerVersion;
         if (into) {
             t._parent = into;
             into->_children.push_back(&t);

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -152,10 +153,106 @@ void ReservePairs(btOverlappingPairCache& cache, int pairs) {
     eachPair([&](btBroadphaseProxy* a, btBroadphaseProxy* b) { cache.removeOverlappingPair(a, b, nullptr); });
 }
 
+int IslandOf(const btTypedConstraint& j) {
+    const int a = j.getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : j.getRigidBodyB().getIslandTag();
+}
+
+// Hands each island to the solver with its own joints, batching small islands together as
+// Bullet's world does. Bullet finds an island's joints by scanning every joint in the world for
+// every island, which grows with the square of a crowd; here each island's joints are one run
+// of the sorted list, found by binary search.
+struct IslandSolver : btSimulationIslandManager::IslandCallback {
+    struct Entry {
+        int island;
+        btTypedConstraint* joint;
+    };
+    btAlignedObjectArray<Entry> sorted;
+    btAlignedObjectArray<btTypedConstraint*> joints;  // in sorted order, for the solver
+    btAlignedObjectArray<btCollisionObject*> batchBodies;
+    btAlignedObjectArray<btPersistentManifold*> batchManifolds;
+    btAlignedObjectArray<btTypedConstraint*> batchJoints;
+    btConstraintSolver* solver = nullptr;
+    btContactSolverInfo* info = nullptr;
+    btDispatcher* dispatcher = nullptr;
+    btIDebugDraw* draw = nullptr;
+
+    // The same order Bullet's own sort gives: the same quicksort comparing the same keys.
+    void Sort(const btAlignedObjectArray<btTypedConstraint*>& all) {
+        sorted.resize(0);
+        for (int i = 0; i < all.size(); ++i) sorted.push_back(Entry{IslandOf(*all[i]), all[i]});
+        sorted.quickSort([](const Entry& a, const Entry& b) { return a.island < b.island; });
+        joints.resize(0);
+        for (int i = 0; i < sorted.size(); ++i) joints.push_back(sorted[i].joint);
+        batchBodies.resize(0);
+        batchManifolds.resize(0);
+        batchJoints.resize(0);
+    }
+
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int island) override {
+        if (island < 0) {  // islands not split: everything in one go
+            solver->solveGroup(bodies, numBodies, manifolds, numManifolds, joints.size() ? &joints[0] : nullptr,
+                               joints.size(), *info, draw, dispatcher);
+            return;
+        }
+        int lo = 0, hi = sorted.size();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (sorted[mid].island < island) lo = mid + 1;
+            else hi = mid;
+        }
+        int end = lo;
+        while (end < sorted.size() && sorted[end].island == island) ++end;
+        btTypedConstraint** first = end > lo ? &joints[lo] : nullptr;
+        const int count = end - lo;
+        if (info->m_minimumSolverBatchSize <= 1) {
+            solver->solveGroup(bodies, numBodies, manifolds, numManifolds, first, count, *info, draw, dispatcher);
+            return;
+        }
+        for (int i = 0; i < numBodies; ++i) batchBodies.push_back(bodies[i]);
+        for (int i = 0; i < numManifolds; ++i) batchManifolds.push_back(manifolds[i]);
+        for (int i = 0; i < count; ++i) batchJoints.push_back(first[i]);
+        if (batchJoints.size() + batchManifolds.size() > info->m_minimumSolverBatchSize) Flush();
+    }
+
+    void Flush() {
+        solver->solveGroup(batchBodies.size() ? &batchBodies[0] : nullptr, batchBodies.size(),
+                           batchManifolds.size() ? &batchManifolds[0] : nullptr, batchManifolds.size(),
+                           batchJoints.size() ? &batchJoints[0] : nullptr, batchJoints.size(), *info, draw, dispatcher);
+        batchBodies.resize(0);
+        batchManifolds.resize(0);
+        batchJoints.resize(0);
+    }
+};
+
 // Bullet's world, leaving sleeping bodies alone: they rest with no velocity, so there is no
 // damping to apply and nothing to predict.
 struct RestingWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    IslandSolver islands;
+
+    void Reserve(const PhysicsSettings::Pools& p) {
+        islands.sorted.reserve(p.solverJointRows);
+        islands.joints.reserve(p.solverJointRows);
+        islands.batchBodies.reserve(p.solverBodies);
+        islands.batchManifolds.reserve(p.contactManifolds);
+        islands.batchJoints.reserve(p.solverJointRows);
+    }
+
+    // Bullet's own steps, with its island walk replaced by one that is linear in the joints.
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        islands.Sort(m_constraints);
+        islands.solver = m_constraintSolver;
+        islands.info = &solverInfo;
+        islands.dispatcher = getDispatcher();
+        islands.draw = getDebugDrawer();
+        m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+        m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
+        islands.Flush();
+        m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+    }
+
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -212,7 +309,9 @@ PhysicsWorld::PhysicsWorld() {
     _broadphase = std::make_unique<btDbvtBroadphase>();
     ReservePairs(*_broadphase->getOverlappingPairCache(), pools.overlappingPairs);  // before our filter
     _solver = std::make_unique<PooledSolver>(pools);
-    _world = std::make_unique<RestingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    auto world = std::make_unique<RestingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    world->Reserve(pools);
+    _world = std::move(world);
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(PhysicsSettings::Get().gravity));
@@ -516,6 +615,12 @@ void PhysicsWorld::CheckChanges() {
     // No transform changed parent since the last check: no chain can differ.
     const bool reparented = Transform::ParentingVersion() != _parentingSeen;
     _parentingSeen = Transform::ParentingVersion();
+    // Nor, with no scale or layer changed anywhere, any collider's scale or layer.
+    const bool rescaled = Transform::ScaleVersion() != _scalesSeen;
+    const bool relayered = GameObject::LayerVersion() != _layersSeen;
+    _scalesSeen = Transform::ScaleVersion();
+    _layersSeen = GameObject::LayerVersion();
+    if (!reparented && !rescaled && !relayered) return;
     for (Collider* c : _colliders) {
         ColliderState* cs = c->State();
         // Moved under another body or out of one: belong to the nearest body again.

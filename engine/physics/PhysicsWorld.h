@@ -238,6 +238,8 @@ private:
     std::vector<Pair> _exitPairs;
     bool _delivering = false;
     uint64_t _parentingSeen = 0;  // the parenting version colliders' parent chains were last checked at
+    uint64_t _scalesSeen = 0;     // and the scale and layer versions their scales and layers were
+    uint64_t _layersSeen = 0;
 };
 
 }  // namespace eng

@@ -50,20 +50,26 @@ void PuppetLabWalker::OnFrame() {
 }
 
 void PuppetLabWalker::Pose(float phase, float amount) {
-    Transform& root = transform();
-    auto set = [&](const char* bone, const Quaternion& q) {
-        if (Transform* t = root.FindDeep(bone)) t->SetLocalRotation(q);
-    };
+    static constexpr const char* kBones[] = {"LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg",
+                                             "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm"};
+    if (!_found) {
+        for (size_t i = 0; i < _bones.size(); ++i) _bones[i] = transform().FindDeep(kBones[i]);
+        _found = true;
+    }
     const float s = std::sin(phase) * amount;
     const float c = std::cos(phase) * amount;
-    set("LeftUpperLeg", Euler(-legSwing * s, 0, 0));
-    set("RightUpperLeg", Euler(legSwing * s, 0, 0));
-    set("LeftLowerLeg", Euler(legSwing * 1.4f * std::max(0.0f, c), 0, 0));
-    set("RightLowerLeg", Euler(legSwing * 1.4f * std::max(0.0f, -c), 0, 0));
-    set("LeftUpperArm", Euler(armSwing * s, 0, 4));
-    set("RightUpperArm", Euler(-armSwing * s, 0, -4));
-    set("LeftLowerArm", Euler(-15 * amount, 0, 0));
-    set("RightLowerArm", Euler(-15 * amount, 0, 0));
+    const Quaternion pose[] = {
+        Euler(-legSwing * s, 0, 0),
+        Euler(legSwing * s, 0, 0),
+        Euler(legSwing * 1.4f * std::max(0.0f, c), 0, 0),
+        Euler(legSwing * 1.4f * std::max(0.0f, -c), 0, 0),
+        Euler(armSwing * s, 0, 4),
+        Euler(-armSwing * s, 0, -4),
+        Euler(-15 * amount, 0, 0),
+        Euler(-15 * amount, 0, 0),
+    };
+    for (size_t i = 0; i < _bones.size(); ++i)
+        if (Transform* t = _bones[i].Get()) t->SetLocalRotation(pose[i]);
 }
 
 void PuppetLabThrower::Describe(Schema<PuppetLabThrower>& s) {

@@ -1,6 +1,8 @@
 #pragma once
 // The PuppetLab demo scene's two helpers: a walker that moves the animated character around a
 // circle with a simple gait while the puppet stands, and a thrower that hurls boxes at the puppet.
+#include <array>
+
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -31,6 +33,9 @@ protected:
 
 private:
     void Pose(float phase, float amount);
+    // The posed bones, found once: a name search through the rig every frame costs a crowd dear.
+    std::array<Ref<Transform>, 8> _bones;
+    bool _found = false;
     float _angle = 0;
     float _phase = 0;
     float _gait = 0;  // 0 idle pose, 1 full stride

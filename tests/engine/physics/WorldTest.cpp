@@ -189,6 +189,88 @@ TEST(PhysicsWorldCases, FixedAndHingeJointsHoldTheirBodies) {
     EXPECT_LT(Distance(pivot, {4.5f, 1, 0}), 0.02f);
 }
 
+// Many separate chains, each its own island, of different lengths (so each island's share of the
+// joints is a different run), enough of them that the solver batches islands, with joints
+// between two kinematic bodies (in no island) among them: every chain keeps every joint.
+TEST(PhysicsWorldCases, EveryIslandIsSolvedWithItsOwnJoints) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    auto kinematicBox = [&](const std::string& name, const Vector3& pos) {
+        GameObject* g = tw.Create(name);
+        g->transform().SetPosition(pos);
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->SetKinematic(true);
+        g->AddComponent<BoxCollider>();
+        return rb;
+    };
+    struct Link {
+        Rigidbody* body;
+        Vector3 start;
+    };
+    std::vector<Link> links;
+    for (int c = 0; c < 80; ++c) {
+        const float x = static_cast<float>(c) * 3;
+        Rigidbody* above = kinematicBox("Anchor" + std::to_string(c), {x, 8, 0});
+        if (c % 8 == 0) {  // a kinematic pair joined to each other
+            Rigidbody* other = kinematicBox("Pair" + std::to_string(c), {x, 10, 0});
+            other->gameObject().AddComponent<FixedJoint>()->SetConnectedBody(above);
+        }
+        for (int k = 0; k < 1 + c % 4; ++k) {
+            GameObject* g = tw.Create("Link" + std::to_string(c) + "_" + std::to_string(k));
+            g->transform().SetPosition({x, 6.8f - 1.2f * static_cast<float>(k), 0});
+            auto* rb = g->AddComponent<Rigidbody>();
+            g->AddComponent<BoxCollider>();
+            g->AddComponent<FixedJoint>()->SetConnectedBody(above);
+            links.push_back({rb, g->transform().Position()});
+            above = rb;
+        }
+    }
+    tw.Step(100, 0.02f);
+    // Some chains knocked (their islands wake while the rest may sleep), then left to settle.
+    for (size_t i = 0; i < links.size(); i += 7) links[i].body->SetVelocity({2, 0, 0});
+    tw.Step(100, 0.02f);
+    int held = 0;
+    for (const Link& l : links) held += Distance(l.body->transform().Position(), l.start) < 0.05f;
+    EXPECT_EQ(held, static_cast<int>(links.size()));
+}
+
+// Layers and scales are checked for change only when one changed somewhere: a change after a
+// long quiet spell still takes effect.
+TEST(PhysicsWorldCases, ALayerOrScaleChangedAfterQuietStepsTakesEffect) {
+    testing_support::TestWorld tw;
+    tw.engine().AddModule<PhysicsModule>();
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* floor = tw.Create("Floor");
+    floor->SetLayer(9);
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    auto ball = [&](const std::string& name, const Vector3& pos) {
+        GameObject* g = tw.Create(name);
+        g->transform().SetPosition(pos);
+        g->AddComponent<Rigidbody>();
+        g->AddComponent<SphereCollider>();
+        return g;
+    };
+    GameObject* sinker = ball("Sinker", {0, 0.5f, 0});
+    // A ball resting off centre on a metre-wide plate held by a scaled parent.
+    GameObject* holder = tw.Create("Holder");
+    holder->transform().SetPosition({5, 1, 0});
+    GameObject* plate = tw.Create("Plate", holder);
+    plate->AddComponent<BoxCollider>()->SetSize({1, 0.1f, 1});
+    GameObject* rider = ball("Rider", {5.4f, 1.55f, 0});
+    tw.Step(80, 0.02f);
+    ASSERT_NEAR(sinker->transform().Position().y, 0.5f, 0.05f);
+    ASSERT_NEAR(rider->transform().Position().y, 1.55f, 0.05f);
+    sinker->SetLayer(8);
+    tw.Step(60, 0.02f);
+    EXPECT_LT(sinker->transform().Position().y, -1.0f) << "the new layer passes through the floor";
+    tw.Step(30, 0.02f);
+    holder->transform().SetLocalScale({0.1f, 1, 0.1f});  // the plate shrinks out from under the ball
+    rider->GetComponent<Rigidbody>()->WakeUp();          // a sleeping ball is not woken by it
+    tw.Step(60, 0.02f);
+    EXPECT_NEAR(rider->transform().Position().y, 0.5f, 0.05f) << "the shrunk plate no longer holds it";
+}
+
 }  // namespace
 }  // namespace physics_test
 
