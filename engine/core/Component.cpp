@@ -33,7 +33,6 @@ Component::~Component() { CancelDestroyToken(*this); }
 
 const TypeInfo& Component::Type() const { return detail::ComponentRootType(); }
 
-Transform& Component::transform() const { return _object->transform(); }
 
 void Component::SetEnabled(bool enabled) {
     if (World* w = World::TryGet()) w->SetComponentEnabled(*this, enabled);

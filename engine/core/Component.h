@@ -40,7 +40,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_object; }
-    Transform& transform() const;
+    Transform& transform() const { return *_transform; }
     virtual const TypeInfo& Type() const;
 
     bool Enabled() const { return _enabled; }
@@ -102,6 +102,7 @@ private:
     friend class GameObject;
     friend class SceneLoader;
     GameObject* _object = nullptr;
+    Transform* _transform = nullptr;  // the object's, kept here: crowds ask for it in every pass
     bool _enabled = true;
     bool _created = false;
     bool _enabledCalled = false;

@@ -9,6 +9,7 @@ GameObject::GameObject(std::string name) {
     auto t = std::make_unique<Transform>();
     _transform = t.get();
     t->_object = this;
+    t->_transform = t.get();
     t->_created = true;
     _components.push_back(std::move(t));
     ++s_componentsVersion;

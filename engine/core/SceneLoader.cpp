@@ -363,6 +363,7 @@ void SceneLoader::ReadComponents(const Json& list, GameObject* o) {
         std::unique_ptr<Object> made = type->create();
         auto* c = static_cast<Component*>(made.release());
         c->_object = o;
+        c->_transform = o->_transform;
         c->_wants = type->wants;
         o->_components.emplace_back(c);
         ++GameObject::s_componentsVersion;

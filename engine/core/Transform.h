@@ -73,6 +73,11 @@ public:
     // hit tests notice elements moved through their Transform without walking the UI each frame.
     void SetChangeWatched(bool on) { _watched = on; }
     static uint64_t WatchedChangeVersion() { return s_watchedVersion; }
+    // Asks the cache for the poses a pass is about to read (passes over crowds fetch ahead).
+    void Prefetch() const {
+        __builtin_prefetch(&_localPosition);
+        __builtin_prefetch(&_stale);
+    }
     const std::vector<Transform*>& Children() const { return _children; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int i) const { return _children[static_cast<size_t>(i)]; }
@@ -108,21 +113,23 @@ private:
     }
     void Rebuild() const;
 
+    // The local pose and the cached world pose lie together: a read of a fresh transform touches
+    // one or two cache lines.
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = QuatIdentity();
     Vector3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
 
     // Cache of the world pose, valid while _stale is false.
-    mutable Matrix4 _world{1.0f};
-    mutable Matrix4 _worldInverse{1.0f};
     mutable Vector3 _worldPosition{0, 0, 0};
     mutable Quaternion _worldRotation = QuatIdentity();
     mutable Vector3 _lossyScale{1, 1, 1};
     mutable bool _stale = true;
     mutable bool _inverseStale = true;
     bool _watched = false;
+    std::vector<Transform*> _children;
+    mutable Matrix4 _world{1.0f};
+    mutable Matrix4 _worldInverse{1.0f};
 };
 
 }  // namespace eng

@@ -101,6 +101,7 @@ void World::MarkPersistent(GameObject* o) {
 void World::AttachComponent(GameObject& o, std::unique_ptr<Component> c, const TypeInfo& type) {
     Component* raw = c.get();
     raw->_object = &o;
+    raw->_transform = o._transform;
     raw->_wants = type.wants;
     o._components.push_back(std::move(c));
     ++GameObject::s_componentsVersion;
@@ -531,6 +532,7 @@ GameObject* World::CopyTree(GameObject& original, std::vector<GameObject*>& made
             std::unique_ptr<Object> made = type.create();
             auto* nc = static_cast<Component*>(made.release());
             nc->_object = g;
+            nc->_transform = g->_transform;
             nc->_wants = type.wants;
             nc->_enabled = c->_enabled;
             g->_components.emplace_back(nc);

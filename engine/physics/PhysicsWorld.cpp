@@ -351,6 +351,27 @@ PhysicsWorld::~PhysicsWorld() {
     if (gCompoundCompoundChildShapePairCallback == &ChildPairFilter) gCompoundCompoundChildShapePairCallback = nullptr;
 }
 
+// A body, its state, its Bullet body and its transform are heap blocks of their own; over a crowd
+// a pass that chases them misses the cache at each, so each is asked for a little before it is
+// needed: the body 8 places on, its state 4 on, and what the state points to 2 on.
+void PhysicsWorld::FetchAhead(const std::vector<Rigidbody*>& bodies, size_t i) {
+    const size_t n = bodies.size();
+    if (i + 8 < n) __builtin_prefetch(&bodies[i + 8]->_state);
+    if (i + 4 < n)
+        if (const BodyState* s = bodies[i + 4]->State()) {
+            __builtin_prefetch(s);
+            __builtin_prefetch(reinterpret_cast<const char*>(s) + 64);
+        }
+    if (i + 2 < n)
+        if (const BodyState* s = bodies[i + 2]->State()) {
+            if (const btRigidBody* rb = s->rb.get()) {
+                __builtin_prefetch(&rb->getWorldTransform());
+                __builtin_prefetch(&rb->getAngularVelocity());
+            }
+            if (s->transform) s->transform->Prefetch();
+        }
+}
+
 int PhysicsWorld::Depth(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
@@ -856,7 +877,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 // ---- per step ----
 
 void PhysicsWorld::SyncFromTransforms() {
-    for (Rigidbody* b : _bodies) {
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        FetchAhead(_bodies, i);
+        Rigidbody* b = _bodies[i];
         BodyState& s = *b->State();
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
@@ -941,7 +964,9 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (Rigidbody* b : _bodies) {
+    for (size_t i = 0; i < _bodies.size(); ++i) {
+        FetchAhead(_bodies, i);
+        Rigidbody* b = _bodies[i];
         BodyState& s = *b->State();
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;

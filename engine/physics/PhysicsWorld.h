@@ -27,35 +27,37 @@ inline btTransform ToBt(const Vector3& p, const Quaternion& r) { return btTransf
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
 struct BodyState {
+    // What every step reads comes first, together: crowds walk these states in each pass.
     Rigidbody* owner = nullptr;
     Transform* transform = nullptr;  // the owner's, kept so per-step passes skip a trip through its object
+    std::unique_ptr<btRigidBody> rb;
+    bool inWorld = false;
+    bool kinematicInWorld = false;
+    bool placeKinematic = false;  // just turned kinematic: its next pose is a placement, not a sweep
+    bool synced = false;
+    // Kinematic move requested for the next step.
+    bool movePos = false, moveRot = false, moved = false;
+    bool dirty = true;
+    // Pose bookkeeping: what we last wrote to (or read from) the transform.
+    Vector3 lastPos{0, 0, 0};
+    Quaternion lastRot = Quat(0, 0, 0, 1);
+    // Interpolation: the two latest simulated poses.
+    Vector3 prevPos{0, 0, 0}, curPos{0, 0, 0};
+    Quaternion prevRot = Quat(0, 0, 0, 1), curRot = Quat(0, 0, 0, 1);
+    Vector3 preStepVelocity{0, 0, 0};
+    Vector3 movePosTarget{0, 0, 0};
+    Quaternion moveRotTarget = Quat(0, 0, 0, 1);
+
     uint32_t id = 0;
     uint64_t world = 0;  // the world generation that built it
     bool fresh = true;   // not simulated since it was (re)registered
     int depth = 0;
-    std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;  // when the body has more than one shape or a rotated one
     std::unique_ptr<btEmptyShape> empty;        // a body without colliders
     Collider* single = nullptr;                 // the only collider, when not compound
     std::vector<Collider*> colliders;           // solid colliders, in compound child order
     std::vector<Collider*> attachedColliders;   // every collider belonging to it, in registration order
     uint32_t layerBits = 0;
-    bool inWorld = false;
-    bool dirty = true;
-    bool kinematicInWorld = false;
-    bool placeKinematic = false;  // just turned kinematic: its next pose is a placement, not a sweep
-    // Pose bookkeeping: what we last wrote to (or read from) the transform.
-    Vector3 lastPos{0, 0, 0};
-    Quaternion lastRot = Quat(0, 0, 0, 1);
-    bool synced = false;
-    // Interpolation: the two latest simulated poses.
-    Vector3 prevPos{0, 0, 0}, curPos{0, 0, 0};
-    Quaternion prevRot = Quat(0, 0, 0, 1), curRot = Quat(0, 0, 0, 1);
-    // Kinematic move requested for the next step.
-    bool movePos = false, moveRot = false, moved = false;
-    Vector3 movePosTarget{0, 0, 0};
-    Quaternion moveRotTarget = Quat(0, 0, 0, 1);
-    Vector3 preStepVelocity{0, 0, 0};
     std::vector<Joint*> joints;  // built joints touching this body
 };
 
@@ -196,6 +198,8 @@ private:
     uint8_t Receivers(Collider& c) const;
     void ForgetPairsOf(const Collider* c);
     static int Depth(const Transform& t);
+    // Asks the cache for the blocks of the bodies a per-body pass reaches a few places on.
+    static void FetchAhead(const std::vector<Rigidbody*>& bodies, size_t i);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
