@@ -24,6 +24,39 @@ void ForReceivers(GameObject& o, uint8_t wants, F&& f) {
     }
 }
 
+// Where Bullet keeps an object's user pointer, to fetch it ahead of a walk over manifolds.
+struct UserField : btCollisionObject {
+    static const void* In(const btCollisionObject* o) { return &(o->*(&UserField::m_userObjectPointer)); }
+};
+
+// The contact pass chases each manifold's objects, their states and colliders, all scattered
+// over the heap; a crowd's thousands of manifolds miss the cache at each, so those of the
+// manifolds a few places on are asked for early.
+// (Inlined by force, or the compiler drops a call that only prefetches.)
+[[gnu::always_inline]] inline void FetchManifoldsAhead(btPersistentManifold* const* manifolds, int i, int n) {
+    if (i + 8 < n) {
+        // Its count and bodies sit at its end, past the four points, and then its first point.
+        const btPersistentManifold* m = manifolds[i + 8];
+        const char* tail = reinterpret_cast<const char*>(&m->m_companionIdA);
+        __builtin_prefetch(tail - 32);
+        __builtin_prefetch(tail);
+        __builtin_prefetch(&m->getContactPoint(0).m_distance1);
+        __builtin_prefetch(&m->getContactPoint(0).m_index0);
+    }
+    if (i + 4 < n && manifolds[i + 4]->getNumContacts() > 0) {
+        __builtin_prefetch(UserField::In(manifolds[i + 4]->getBody0()));
+        __builtin_prefetch(UserField::In(manifolds[i + 4]->getBody1()));
+    }
+    if (i + 2 < n && manifolds[i + 2]->getNumContacts() > 0) {
+        for (const btCollisionObject* o : {manifolds[i + 2]->getBody0(), manifolds[i + 2]->getBody1()}) {
+            if (o->getUserIndex() == kTagBody)
+                __builtin_prefetch(&static_cast<const BodyState*>(o->getUserPointer())->single);
+            else if (o->getUserIndex() == kTagCollider)
+                __builtin_prefetch(o->getUserPointer());
+        }
+    }
+}
+
 uint8_t EnterExitWants(bool trigger) { return trigger ? kWantsTrigger : kWantsCollision; }
 uint8_t StayWants(bool trigger) { return trigger ? kWantsTriggerStay : kWantsCollisionStay; }
 }  // namespace
@@ -104,7 +137,9 @@ void PhysicsWorld::ProcessContacts() {
 
     // Gather only which manifolds touch; points are read later, for pairs with events.
     const int manifolds = _dispatcher->getNumManifolds();
+    btPersistentManifold* const* all = manifolds ? _dispatcher->getInternalManifoldPointer() : nullptr;
     for (int i = 0; i < manifolds; ++i) {
+        FetchManifoldsAhead(all, i, manifolds);
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
         if (np == 0) continue;

@@ -354,7 +354,9 @@ PhysicsWorld::~PhysicsWorld() {
 // A body, its state, its Bullet body and its transform are heap blocks of their own; over a crowd
 // a pass that chases them misses the cache at each, so each is asked for a little before it is
 // needed: the body 8 places on, its state 4 on, and what the state points to 2 on.
-void PhysicsWorld::FetchAhead(const std::vector<Rigidbody*>& bodies, size_t i) {
+// Inlined by force: the compiler takes a function that only prefetches for one without effects
+// and drops its calls.
+[[gnu::always_inline]] inline void PhysicsWorld::FetchAhead(const std::vector<Rigidbody*>& bodies, size_t i) {
     const size_t n = bodies.size();
     if (i + 8 < n) __builtin_prefetch(&bodies[i + 8]->_state);
     if (i + 4 < n)
