@@ -20,6 +20,15 @@ const char* kPile = R"({"objects": [
    "components": [{"type": "BoxCollider", "size": [6, 0.2, 6]}]}
 ]})";
 
+// A floor on layer 9, which layer 8 passes through.
+void GhostFloor(testing_support::TestWorld& tw, float size) {
+    Physics::IgnoreLayerCollision(8, 9);
+    GameObject* floor = tw.Create("Floor");
+    floor->SetLayer(9);
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({size, 1, size});
+}
+
 // Random boxes, balls and capsules dropped on a ramp; returns every body's pose bits.
 std::vector<float> RunPile(uint64_t seed, int steps) {
     testing_support::TestWorld tw(seed);
@@ -106,11 +115,7 @@ TEST(PhysicsWorldCases, SettingsFileLayersAndMatrix) {
 TEST(PhysicsWorldCases, IgnoredLayersPassThroughEachOther) {
     testing_support::TestWorld tw;
     tw.engine().AddModule<PhysicsModule>();
-    Physics::IgnoreLayerCollision(8, 9);
-    GameObject* floor = tw.Create("Floor");
-    floor->SetLayer(9);
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+    GhostFloor(tw, 10);
     GameObject* ghost = tw.Create("Ghost");
     ghost->SetLayer(8);
     ghost->transform().SetPosition({0, 1, 0});
@@ -239,11 +244,7 @@ TEST(PhysicsWorldCases, EveryIslandIsSolvedWithItsOwnJoints) {
 TEST(PhysicsWorldCases, ALayerOrScaleChangedAfterQuietStepsTakesEffect) {
     testing_support::TestWorld tw;
     tw.engine().AddModule<PhysicsModule>();
-    Physics::IgnoreLayerCollision(8, 9);
-    GameObject* floor = tw.Create("Floor");
-    floor->SetLayer(9);
-    floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    GhostFloor(tw, 20);
     auto ball = [&](const std::string& name, const Vector3& pos) {
         GameObject* g = tw.Create(name);
         g->transform().SetPosition(pos);
