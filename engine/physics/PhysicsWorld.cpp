@@ -335,7 +335,10 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     for (Joint* j : _joints) DropJoint(*j);
     for (Rigidbody* b : _bodies)
-        if (b->State()) RemoveBodyFromWorld(*b->State());
+        if (BodyState* s = b->State(); s && s->inWorld) {  // nothing to wake at teardown
+            _world->removeRigidBody(s->rb.get());
+            s->inWorld = false;
+        }
     for (Collider* c : _colliders) {
         ColliderState* cs = c->State();
         if (cs && cs->ownInWorld) _world->removeCollisionObject(cs->own.get());
@@ -508,7 +511,10 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderState* cs = c.State();
     if (!cs) return;
-    if (cs->ownInWorld) _world->removeCollisionObject(cs->own.get());
+    if (cs->ownInWorld) {
+        WakeTouching(*cs->own);
+        _world->removeCollisionObject(cs->own.get());
+    }
     cs->ownInWorld = false;
     if (cs->attached && cs->attached->State()) {
         // The body's shape still points at ours: take the body out until it is rebuilt.
@@ -663,6 +669,7 @@ void PhysicsWorld::CheckChanges() {
 void PhysicsWorld::RebuildCollider(Collider& c) {
     ColliderState* cs = c.State();
     if (cs->ownInWorld) {
+        WakeTouching(*cs->own);
         _world->removeCollisionObject(cs->own.get());
         cs->ownInWorld = false;
     }
@@ -713,8 +720,23 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     cs->ownInWorld = true;
 }
 
+void PhysicsWorld::WakeTouching(const btCollisionObject& o) {
+    const int n = _dispatcher->getNumManifolds();
+    btPersistentManifold** manifolds = n ? _dispatcher->getInternalManifoldPointer() : nullptr;
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold& m = *manifolds[i];
+        const btCollisionObject* other = m.getBody0() == &o ? m.getBody1() : m.getBody1() == &o ? m.getBody0() : nullptr;
+        if (!other || m.getNumContacts() == 0 || other->isActive()) continue;
+        auto* rb = const_cast<btRigidBody*>(btRigidBody::upcast(other));
+        if (!rb || rb->isStaticOrKinematicObject()) continue;
+        rb->setUserIndex2(0);  // no longer settled where it lay
+        rb->activate(true);
+    }
+}
+
 void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
     if (!s.inWorld) return;
+    WakeTouching(*s.rb);
     _world->removeRigidBody(s.rb.get());
     s.inWorld = false;
 }

@@ -198,6 +198,9 @@ private:
     uint8_t Receivers(Collider& c) const;
     void ForgetPairsOf(const Collider* c);
     static int Depth(const Transform& t);
+    // Sleeping bodies touching an object about to leave the world wake, or they would hang
+    // where it held them up.
+    void WakeTouching(const btCollisionObject& o);
     // Asks the cache for the blocks of the bodies a per-body pass reaches a few places on.
     static void FetchAhead(const std::vector<Rigidbody*>& bodies, size_t i);
 

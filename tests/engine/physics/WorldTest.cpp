@@ -266,10 +266,47 @@ TEST(PhysicsWorldCases, ALayerOrScaleChangedAfterQuietStepsTakesEffect) {
     tw.Step(60, 0.02f);
     EXPECT_LT(sinker->transform().Position().y, -1.0f) << "the new layer passes through the floor";
     tw.Step(30, 0.02f);
+    ASSERT_TRUE(rider->GetComponent<Rigidbody>()->IsSleeping());
     holder->transform().SetLocalScale({0.1f, 1, 0.1f});  // the plate shrinks out from under the ball
-    rider->GetComponent<Rigidbody>()->WakeUp();          // a sleeping ball is not woken by it
     tw.Step(60, 0.02f);
     EXPECT_NEAR(rider->transform().Position().y, 0.5f, 0.05f) << "the shrunk plate no longer holds it";
+}
+
+// What held up a sleeping body leaves the world (destroyed, turned off, or its shape rebuilt):
+// the body wakes and falls rather than hang asleep in the air.
+TEST(PhysicsWorldCases, SleepingBodiesFallWhenWhatHeldThemUpGoes) {
+    struct Case {
+        const char* what;
+        bool supportIsBody;
+        std::function<void(testing_support::TestWorld&, GameObject*)> remove;
+    } cases[] = {
+        {"static destroyed", false, [](testing_support::TestWorld& tw, GameObject* g) { tw.world().DestroyImmediate(g); }},
+        {"static turned off", false, [](testing_support::TestWorld&, GameObject* g) { g->SetActive(false); }},
+        {"body destroyed", true, [](testing_support::TestWorld& tw, GameObject* g) { tw.world().DestroyImmediate(g); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestWorld tw;
+        tw.engine().AddModule<PhysicsModule>();
+        GameObject* floor = tw.Create("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        GameObject* support = tw.Create("Support");
+        support->transform().SetPosition({0, 1.5f, 0});
+        support->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+        if (c.supportIsBody) {
+            support->transform().SetPosition({0, 0.5f, 0});
+            support->AddComponent<Rigidbody>()->SetMass(20);
+        }
+        GameObject* top = tw.Create("Top");
+        top->transform().SetPosition({0, c.supportIsBody ? 1.5f : 2.5f, 0});
+        auto* rb = top->AddComponent<Rigidbody>();
+        top->AddComponent<BoxCollider>();
+        tw.Step(150, 0.02f);
+        ASSERT_TRUE(rb->IsSleeping()) << c.what;
+        c.remove(tw, support);
+        tw.Step(80, 0.02f);
+        EXPECT_NEAR(top->transform().Position().y, 0.5f, 0.05f) << c.what;
+    }
 }
 
 }  // namespace
