@@ -33,7 +33,6 @@ Component::~Component() { CancelDestroyToken(*this); }
 
 const TypeInfo& Component::Type() const { return detail::ComponentRootType(); }
 
-
 void Component::SetEnabled(bool enabled) {
     if (World* w = World::TryGet()) w->SetComponentEnabled(*this, enabled);
     else _enabled = enabled;

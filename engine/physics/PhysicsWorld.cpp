@@ -729,7 +729,7 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& o) {
         if (!other || m.getNumContacts() == 0 || other->isActive()) continue;
         auto* rb = const_cast<btRigidBody*>(btRigidBody::upcast(other));
         if (!rb || rb->isStaticOrKinematicObject()) continue;
-        rb->setUserIndex2(0);  // no longer settled where it lay
+        if (Rigidbody* body = BodyOf(rb)) body->SetSettled(false);  // no longer settled where it lay
         rb->activate(true);
     }
 }

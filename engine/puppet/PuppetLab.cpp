@@ -21,6 +21,9 @@ void PuppetLabWalker::Describe(Schema<PuppetLabWalker>& s) {
 }
 
 void PuppetLabWalker::OnStart() {
+    static constexpr const char* kBones[] = {"LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg",
+                                             "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm"};
+    for (size_t i = 0; i < _bones.size(); ++i) _bones[i] = transform().FindDeep(kBones[i]);
     Vector3 d = transform().Position() - center;
     _angle = std::atan2(d.x, d.z);
     // The lab's headless run is read from these lines.
@@ -50,12 +53,6 @@ void PuppetLabWalker::OnFrame() {
 }
 
 void PuppetLabWalker::Pose(float phase, float amount) {
-    static constexpr const char* kBones[] = {"LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg",
-                                             "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm"};
-    if (!_found) {
-        for (size_t i = 0; i < _bones.size(); ++i) _bones[i] = transform().FindDeep(kBones[i]);
-        _found = true;
-    }
     const float s = std::sin(phase) * amount;
     const float c = std::cos(phase) * amount;
     const Quaternion pose[] = {

@@ -33,9 +33,8 @@ protected:
 
 private:
     void Pose(float phase, float amount);
-    // The posed bones, found once: a name search through the rig every frame costs a crowd dear.
+    // The posed bones, found at start: a name search through the rig every frame costs a crowd dear.
     std::array<Ref<Transform>, 8> _bones;
-    bool _found = false;
     float _angle = 0;
     float _phase = 0;
     float _gait = 0;  // 0 idle pose, 1 full stride
