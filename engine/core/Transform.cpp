@@ -12,6 +12,7 @@ const TypeInfo& Transform::Type() const { return TypeOf<Transform>(); }
 void Transform::Invalidate() {
     if (_stale) return;  // its subtree is stale already
     _stale = true;
+    ++_moves;
     for (Transform* c : _children) c->Invalidate();
 }
 

@@ -73,6 +73,9 @@ public:
     // hit tests notice elements moved through their Transform without walking the UI each frame.
     void SetChangeWatched(bool on) { _watched = on; }
     static uint64_t WatchedChangeVersion() { return s_watchedVersion; }
+    // Moves on when a change (its own or a parent's) first reaches it after its world pose was
+    // read: read the pose, keep the count, and an equal count later means nothing moved it.
+    uint32_t Moves() const { return _moves; }
     // Asks the cache for the poses a pass is about to read (passes over crowds fetch ahead).
     void Prefetch() const {
         __builtin_prefetch(&_localPosition);
@@ -127,6 +130,7 @@ private:
     mutable bool _stale = true;
     mutable bool _inverseStale = true;
     bool _watched = false;
+    uint32_t _moves = 0;
     std::vector<Transform*> _children;
     mutable Matrix4 _world{1.0f};
     mutable Matrix4 _worldInverse{1.0f};

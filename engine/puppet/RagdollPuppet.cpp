@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Joints.h"
@@ -85,6 +86,7 @@ void RagdollPuppet::InitiatePuppet() {
     targetRoot = root;
     BuildFromRig(*root);
     if (_muscles.empty()) return;
+    FindPoseInputs();
 
     _behaviours.clear();
     GameObject& scope = transform().Parent() ? transform().Parent()->gameObject() : gameObject();
@@ -230,12 +232,15 @@ void RagdollPuppet::MuscleCollision(int muscle, const Collision& c) {
     if (_activeBehaviour && eng::IsAlive(_activeBehaviour)) _activeBehaviour->OnMuscleCollision(muscle, c);
 }
 
-void RagdollPuppet::SampleTargets(float dt, bool velocities) {
+bool RagdollPuppet::SampleTargets(float dt, bool velocities) {
+    _poseHeld = false;
+    bool still = true;
     for (Muscle& m : _muscles) {
         Transform* bone = m.target.Get();
         if (!bone) continue;
         const Vector3 p = bone->Position();
         const Quaternion r = bone->Rotation();
+        still = still && m.sampled && p == m.targetPosition && r == m.targetRotation;
         if (velocities && m.sampled && dt > 0) {
             m.mappedVelocity = (p - m.targetPosition) / dt;
             m.mappedAngularVelocity = RotationVector(r, m.targetRotation) / dt;
@@ -246,6 +251,7 @@ void RagdollPuppet::SampleTargets(float dt, bool velocities) {
         m.animatedLocalRotation = bone->LocalRotation();
         m.sampled = true;
     }
+    return still;
 }
 
 void RagdollPuppet::MatchBodiesToTargets() {
@@ -444,12 +450,27 @@ void RagdollPuppet::FrameStep(float dt) {
     if (!_initiated) InitiatePuppet();
     if (!_initiated) return;
     if (_activeBehaviour) _activeBehaviour->OnBehaviourAfterFrame(dt);
-    SampleTargets(dt, true);
+    // A body lying still under a rig nothing animates: the same bones, bodies and weights as at
+    // the last write give the same pose, so it is put back without reading the rig again.
+    if (_bodiesActive && PoseInputsUnchanged()) {
+        RewritePose();
+        OnPoseWritten.Raise();
+        return;
+    }
+    const bool still = SampleTargets(dt, true);
     const float goal = _mode == PuppetMode::Disabled ? 0.0f : 1.0f;
     _mappingBlend = blendTime > 0 ? MoveTowards(_mappingBlend, goal, dt / blendTime) : goal;
     if (_mode == PuppetMode::Disabled && _mappingBlend <= 0) SetBodiesActive(false);
-    if (_bodiesActive) WritePose();
+    if (_bodiesActive) {
+        WritePose();
+        // Held only once the bones stopped moving, so the velocities read from them stay as read.
+        if (still && _mappingBlend == goal) HoldPoseInputs();
+    }
     OnPoseWritten.Raise();
+}
+
+float RagdollPuppet::MappingWeight(const Muscle& m) const {
+    return Clamp01(mappingWeight * m.props.mappingWeight * m.mappingWeightMlp) * _mappingBlend;
 }
 
 void RagdollPuppet::WritePose() {
@@ -457,10 +478,88 @@ void RagdollPuppet::WritePose() {
         Transform* bone = m.target.Get();
         Transform* body = m.BodyTransform();
         if (!bone || !body) continue;
-        const float w = Clamp01(mappingWeight * m.props.mappingWeight * m.mappingWeightMlp) * _mappingBlend;
-        if (w <= 0) continue;
-        if (m.parent < 0) bone->SetPosition(Lerp(bone->Position(), body->Position(), w));
-        bone->SetRotation(Slerp(bone->Rotation(), body->Rotation(), w));
+        const float w = MappingWeight(m);
+        m.writtenWeight = w;
+        if (w > 0) {
+            if (m.parent < 0) bone->SetPosition(Lerp(bone->Position(), body->Position(), w));
+            bone->SetRotation(Slerp(bone->Rotation(), body->Rotation(), w));
+            _wrote = true;
+        }
+        m.writtenLocalPosition = bone->LocalPosition();
+        m.writtenLocalRotation = bone->LocalRotation();
+    }
+}
+
+void RagdollPuppet::FindPoseInputs() {
+    _poseInputs.clear();
+    _poseInputsKnown = false;
+    Transform* root = targetRoot.Get();
+    if (!root) return;
+    for (const Muscle& m : _muscles) {
+        Transform* bone = m.target.Get();
+        if (!bone) return;
+        const Muscle* parent = m.parent >= 0 ? &_muscles[static_cast<size_t>(m.parent)] : nullptr;
+        const Transform* stop = parent ? parent->target.Get() : root;
+        Transform* t = bone->Parent();
+        for (; t && t != stop; t = t->Parent())
+            if (t == root) return;  // its parent muscle's bone is not above it
+        if (!t) return;
+        for (t = bone->Parent(); t != stop; t = t->Parent()) _poseInputs.push_back({t});
+    }
+    _poseInputsKnown = true;
+}
+
+void RagdollPuppet::HoldPoseInputs() {
+    if (!_poseInputsKnown) return;
+    for (PoseInput& in : _poseInputs) {
+        const Transform* t = in.transform.Get();
+        if (!t) return;
+        in.localPosition = t->LocalPosition();
+        in.localRotation = t->LocalRotation();
+    }
+    // Read now, so a change from here on moves their counts on.
+    for (Muscle& m : _muscles)
+        if (Transform* body = m.BodyTransform()) {
+            body->Position();
+            m.heldBodyMoves = body->Moves();
+        }
+    targetRoot->Position();
+    _heldRootMoves = targetRoot->Moves();
+    _heldScaleVersion = Transform::ScaleVersion();
+    _poseHeld = true;
+}
+
+bool RagdollPuppet::PoseInputsUnchanged() const {
+    if (!_poseHeld || Transform::ScaleVersion() != _heldScaleVersion) return false;
+    const float goal = _mode == PuppetMode::Disabled ? 0.0f : 1.0f;
+    if (_mappingBlend != goal) return false;
+    const Transform* root = targetRoot.Get();
+    if (!root || root->Moves() != _heldRootMoves) return false;
+    // Bit for bit: any change at all takes the full read and write.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (const Muscle& m : _muscles) {
+        const Transform* bone = m.target.Get();
+        const Transform* body = m.BodyTransform();
+        if (!bone || !body || body->Moves() != m.heldBodyMoves) return false;
+        if (!same(MappingWeight(m), m.writtenWeight)) return false;
+        if (!same(bone->LocalRotation(), m.animatedLocalRotation) ||
+            !same(bone->LocalPosition(), m.animatedLocalPosition))
+            return false;
+    }
+    for (const PoseInput& in : _poseInputs) {
+        const Transform* t = in.transform.Get();
+        if (!t || !same(t->LocalPosition(), in.localPosition) || !same(t->LocalRotation(), in.localRotation))
+            return false;
+    }
+    return true;
+}
+
+void RagdollPuppet::RewritePose() {
+    for (Muscle& m : _muscles) {
+        if (m.writtenWeight <= 0) continue;
+        Transform* bone = m.target.Get();
+        if (m.parent < 0) bone->SetLocalPosition(m.writtenLocalPosition);
+        bone->SetLocalRotation(m.writtenLocalRotation);
         _wrote = true;
     }
 }

@@ -70,6 +70,11 @@ struct Muscle {
     Vector3 animatedLocalPosition{0, 0, 0};
     Quaternion animatedLocalRotation = QuatIdentity();
     bool sampled = false;
+    // What the last write left on the bone, and with which mapping weight.
+    Vector3 writtenLocalPosition{0, 0, 0};
+    Quaternion writtenLocalRotation = QuatIdentity();
+    float writtenWeight = -1;
+    uint32_t heldBodyMoves = 0;  // the body transform's move count when the write was held
 
     Transform* BodyTransform() const;
 };
@@ -162,9 +167,15 @@ protected:
 private:
     Transform* FindTargetRoot() const;
     void BuildFromRig(Transform& root);
-    void SampleTargets(float dt, bool velocities);
+    // Returns whether every bone is where the last sample found it.
+    bool SampleTargets(float dt, bool velocities);
     void DriveMuscles(float dt);
+    float MappingWeight(const Muscle& m) const;
     void WritePose();
+    void FindPoseInputs();
+    bool PoseInputsUnchanged() const;
+    void HoldPoseInputs();
+    void RewritePose();
     void MatchBodiesToTargets();
     void SetBodiesKinematic(bool kinematic);
     void SetBodiesActive(bool active);
@@ -185,6 +196,18 @@ private:
     bool _frozenStiff = false;
     bool _bodiesActive = true;
     bool _wrote = false;
+    // The rig's transforms between muscle bones (and above the root one, up to the target root),
+    // whose local pose also places the bones, as the last write found them.
+    struct PoseInput {
+        Ref<Transform> transform;
+        Vector3 localPosition{0, 0, 0};
+        Quaternion localRotation = QuatIdentity();
+    };
+    std::vector<PoseInput> _poseInputs;
+    bool _poseInputsKnown = false;  // the rig's chains lead from every muscle bone to the target root
+    bool _poseHeld = false;         // the last write's inputs are recorded and can be compared
+    uint64_t _heldScaleVersion = 0;
+    uint32_t _heldRootMoves = 0;
     Vector3 _appliedScale{1, 1, 1};  // the rig's scale the bodies are sized for
     // Rest watch of a limp puppet: where its centre of mass was when it last moved.
     bool _restAnchored = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "tests/engine/puppet/PuppetFixture.h"
@@ -168,4 +169,72 @@ TEST_F(PuppetSleep, ADeadBodySleepsThoughItsAnimationPlaysOnAndGetsItsDragBackAl
     puppet->Resurrect();
     EXPECT_EQ(BodyOf(3)->GetComponent<Rigidbody>()->Drag(), drag);
     EXPECT_EQ(BodyOf(3)->GetComponent<Rigidbody>()->AngularDrag(), angularDrag);
+}
+
+// A body lying asleep under a rig nothing animates keeps its written pose without the rig being
+// read again; anything that moves the rig, a body or the weights must still show in that pose,
+// and every next frame must still start from the animated pose.
+TEST_F(PuppetSleep, ASleepingBodysRigShowsWhateverMovesUnderIt) {
+    struct Case {
+        const char* what;
+        std::function<void(PuppetSleep&)> change;
+        bool shown;  // the bones show the bodies, else the animated pose
+    };
+    const Case cases[] = {
+        {"nothing", [](PuppetSleep&) {}, true},
+        {"the character moved", [](PuppetSleep& f) { f.character->transform().Translate({0.5f, 0, 0.3f}, true); }, true},
+        {"a bone between muscles turned",
+         [](PuppetSleep& f) { f.Bone("Chest")->SetLocalRotation(Euler(0, 50, 20) * f.Bone("Chest")->LocalRotation()); },
+         true},
+        {"a muscle's bone turned",
+         [](PuppetSleep& f) {
+             f.Bone("LeftLowerArm")->SetLocalRotation(Euler(60, 0, 0) * f.Bone("LeftLowerArm")->LocalRotation());
+         },
+         true},
+        {"a body moved",
+         [](PuppetSleep& f) {
+             Transform* arm = f.BodyOf(f.puppet->MuscleIndex(f.Bone("LeftUpperArm")));
+             arm->SetPositionAndRotation(arm->Position() + Vector3{0, 0.3f, 0}, Euler(0, 0, 70) * arm->Rotation());
+         },
+         true},
+        {"the mapping let go", [](PuppetSleep& f) { f.puppet->mappingWeight = 0; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(false);
+        tw.StepSeconds(0.2f);
+        puppet->Kill();
+        ASSERT_GE(StepUntilAsleep(12.0f), 0);
+        tw.StepSeconds(0.5f);
+        c.change(*this);
+        std::vector<Quaternion> animated;  // the pose this frame starts from, as nothing animates it
+        for (const Muscle& m : puppet->Muscles()) animated.push_back(m.target->LocalRotation());
+        float worstAngle = 0, worstHips = 0, worstLocal = 0, worstTarget = 0;
+        puppet->OnPoseWritten += [&] {
+            for (const Muscle& m : puppet->Muscles()) {
+                const Quaternion want = c.shown ? m.BodyTransform()->Rotation() : m.targetRotation;
+                worstAngle = std::max(worstAngle, Angle(m.target->Rotation(), want));
+            }
+            const Muscle& hips = M(0);
+            worstHips = Distance(hips.target->Position(), c.shown ? hips.BodyTransform()->Position() : hips.targetPosition);
+        };
+        for (int i = 0; i < 3; ++i) {
+            tw.Step();
+            // Drawn, the write is undone: the next frame starts from the animated pose, and the
+            // drive targets are that pose.
+            for (size_t k = 0; k < animated.size(); ++k) {
+                const Muscle& m = puppet->Muscles()[k];
+                worstLocal = std::max(worstLocal, Angle(m.target->LocalRotation(), animated[k]));
+                worstTarget = std::max(worstTarget, Angle(m.target->Rotation(), m.targetRotation));
+                worstTarget = std::max(worstTarget, Distance(m.target->Position(), m.targetPosition) * 100);
+            }
+        }
+        EXPECT_LT(worstAngle, 0.05f);
+        EXPECT_LT(worstHips, 1e-4f);
+        EXPECT_LT(worstLocal, 0.05f);
+        EXPECT_LT(worstTarget, 0.05f);  // degrees, or centimetres
+        root->SetActive(false);
+        tw.world().Destroy(root);
+        tw.Step();
+    }
 }
