@@ -234,6 +234,25 @@ TEST_F(ContactTest, SwitchingTriggerWhileTouchingEndsTheOldKindAndEntersTheNew) 
     }
 }
 
+// A resting pair keeps its manifold step after step, and what the contact pass found for it is
+// kept with it: changes to either side made while it rests must still show.
+TEST_F(ContactTest, ChangesToARestingPairShowInItsEvents) {
+    Ground();
+    Rigidbody* crate = BodyBox("Crate", {0, 0.5f, 0});
+    Steps(200);
+    ASSERT_TRUE(crate->IsSleeping());
+    // Heard once someone listens.
+    auto* log = crate->gameObject().AddComponent<ContactLog>();
+    Steps(2);
+    EXPECT_EQ(log->Count("CollisionEnter"), 1);
+    // Its collider turned trigger: the collision ends and a trigger contact begins at once.
+    log->entries.clear();
+    crate->gameObject().GetComponent<BoxCollider>()->SetTrigger(true);
+    Steps(1);
+    EXPECT_EQ(log->Count("CollisionExit"), 1);
+    EXPECT_EQ(log->Count("TriggerEnter"), 1);
+}
+
 }  // namespace
 }  // namespace physics_test
 
