@@ -2,12 +2,9 @@
 // by collider ids (so the order does not depend on memory), compared with the previous step,
 // and delivered after the whole step was read. Listeners may destroy objects, disable
 // colliders or run queries: events hold handles and are re-checked before each call.
-#include <LinearMath/btPoolAllocator.h>
-
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -27,15 +24,14 @@ void ForReceivers(GameObject& o, uint8_t wants, F&& f) {
     }
 }
 
-// Where Bullet keeps an object's activation state, to fetch it ahead of a walk over manifolds.
-struct ActivationField : btCollisionObject {
-    static const void* Activation(const btCollisionObject* o) {
-        return &(o->*(&ActivationField::m_activationState1));
-    }
+// Where Bullet keeps an object's user pointer, to fetch it ahead of a walk over manifolds.
+struct UserField : btCollisionObject {
+    static const void* In(const btCollisionObject* o) { return &(o->*(&UserField::m_userObjectPointer)); }
 };
 
-// The contact pass reads each manifold and its objects, all scattered over the heap; a crowd's
-// thousands of manifolds miss the cache at each, so those a few places on are asked for early.
+// The contact pass chases each manifold's objects, their states and colliders, all scattered
+// over the heap; a crowd's thousands of manifolds miss the cache at each, so those of the
+// manifolds a few places on are asked for early.
 // (Inlined by force, or the compiler drops a call that only prefetches.)
 [[gnu::always_inline]] inline void FetchManifoldsAhead(btPersistentManifold* const* manifolds, int i, int n) {
     if (i + 8 < n) {
@@ -47,10 +43,17 @@ struct ActivationField : btCollisionObject {
         __builtin_prefetch(&m->getContactPoint(0).m_distance1);
         __builtin_prefetch(&m->getContactPoint(0).m_index0);
     }
-    // Then the objects' activation, which every touching manifold reads.
     if (i + 4 < n && manifolds[i + 4]->getNumContacts() > 0) {
-        __builtin_prefetch(ActivationField::Activation(manifolds[i + 4]->getBody0()));
-        __builtin_prefetch(ActivationField::Activation(manifolds[i + 4]->getBody1()));
+        __builtin_prefetch(UserField::In(manifolds[i + 4]->getBody0()));
+        __builtin_prefetch(UserField::In(manifolds[i + 4]->getBody1()));
+    }
+    if (i + 2 < n && manifolds[i + 2]->getNumContacts() > 0) {
+        for (const btCollisionObject* o : {manifolds[i + 2]->getBody0(), manifolds[i + 2]->getBody1()}) {
+            if (o->getUserIndex() == kTagBody)
+                __builtin_prefetch(&static_cast<const BodyState*>(o->getUserPointer())->single);
+            else if (o->getUserIndex() == kTagCollider)
+                __builtin_prefetch(o->getUserPointer());
+        }
     }
 }
 
@@ -135,59 +138,32 @@ void PhysicsWorld::ProcessContacts() {
     // Gather only which manifolds touch; points are read later, for pairs with events.
     const int manifolds = _dispatcher->getNumManifolds();
     btPersistentManifold* const* all = manifolds ? _dispatcher->getInternalManifoldPointer() : nullptr;
-    btPoolAllocator* pool = _config->getPersistentManifoldPool();
-    const auto* poolBase = static_cast<const unsigned char*>(pool->getPoolAddress());
-    const size_t slotSize = static_cast<size_t>(pool->getElementSize());
-    if (_manifoldMemos.size() != static_cast<size_t>(pool->getMaxCount()))
-        _manifoldMemos.assign(static_cast<size_t>(pool->getMaxCount()), ManifoldMemo{});
-    // Every part of it only grows, so a sum that moved means one of them did.
-    const uint64_t epoch = 1 + _structureVersion + GameObject::ComponentsVersion() + ObjectTable::Retirements();
-    auto memoOf = [&](const btPersistentManifold* m) -> ManifoldMemo* {
-        const auto* at = reinterpret_cast<const unsigned char*>(m);
-        if (at < poolBase) return nullptr;
-        const size_t offset = static_cast<size_t>(at - poolBase);
-        if (offset % slotSize != 0 || offset / slotSize >= _manifoldMemos.size()) return nullptr;  // not from the pool
-        return &_manifoldMemos[offset / slotSize];
-    };
     for (int i = 0; i < manifolds; ++i) {
         FetchManifoldsAhead(all, i, manifolds);
-        if (i + 4 < manifolds)
-            if (const ManifoldMemo* ahead = memoOf(all[i + 4])) __builtin_prefetch(ahead);
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         const btManifoldPoint& first = m->getContactPoint(0);
-        ManifoldMemo scratch;
-        ManifoldMemo* memo = memoOf(m);
-        if (!memo) memo = &scratch;
-        if (memo->epoch != epoch || memo->o0 != o0 || memo->o1 != o1 || memo->index0 != first.m_index0 ||
-            memo->index1 != first.m_index1) {
-            *memo = ManifoldMemo{o0, o1, nullptr, nullptr, 0, epoch, first.m_index0, first.m_index1, false, false, false};
-            Collider* c0 = ColliderOf(o0, first.m_index0);
-            Collider* c1 = ColliderOf(o1, first.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
-            // Pairs nobody listens to are not followed.
-            if (!(Receivers(*c0) | Receivers(*c1))) continue;
-            if (!c0->Alive() || !c1->Alive()) continue;
-            const ColliderState& s0 = *c0->State();
-            const ColliderState& s1 = *c1->State();
-            memo->followed = true;
-            memo->trigger = s0.trigger || s1.trigger;
-            memo->swap = s0.id > s1.id;
-            memo->a = memo->swap ? c1 : c0;
-            memo->b = memo->swap ? c0 : c1;
-            memo->key = memo->swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id
-                                   : (static_cast<uint64_t>(s0.id) << 32) | s1.id;
-        }
-        if (!memo->followed) continue;
-        const float touch = memo->trigger ? kTriggerTouch : kTouch;
+        Collider* c0 = ColliderOf(o0, first.m_index0);
+        Collider* c1 = ColliderOf(o1, first.m_index1);
+        if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
+        // Pairs nobody listens to are not followed.
+        if (!(Receivers(*c0) | Receivers(*c1))) continue;
+        const ColliderState& s0 = *c0->State();
+        const ColliderState& s1 = *c1->State();
+        const bool trigger = s0.trigger || s1.trigger;
+        const float touch = trigger ? kTriggerTouch : kTouch;
         int k = 0;
         while (k < np && m->getContactPoint(k).getDistance() >= touch) ++k;
         if (k == np) continue;
-        _order.emplace_back(memo->key, static_cast<uint32_t>(_staging.size()));
-        _staging.push_back({memo->a, memo->b, i, memo->swap, memo->trigger, o0->isActive() || o1->isActive()});
+        if (!c0->Alive() || !c1->Alive()) continue;
+        const bool swap = s0.id > s1.id;
+        const uint64_t key = swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id
+                                  : (static_cast<uint64_t>(s0.id) << 32) | s1.id;
+        _order.emplace_back(key, static_cast<uint32_t>(_staging.size()));
+        _staging.push_back({swap ? c1 : c0, swap ? c0 : c1, i, swap, trigger, o0->isActive() || o1->isActive()});
     }
     std::sort(_order.begin(), _order.end());
     // One entry per pair: manifolds of the same two colliders merge, in manifold order.

@@ -430,7 +430,6 @@ btTransform PhysicsWorld::ShapeWorldPose(const Collider& c) {
 // ---- registration ----
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
-    ++_structureVersion;
     std::unique_ptr<BodyState> s;
     if (b._parked && b._parked->world == _generation) {
         // Enabled again: the Bullet body it had is rebuilt in place and re-added.
@@ -464,7 +463,6 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    ++_structureVersion;
     BodyState* s = b.State();
     if (!s) return;
     DropJointsOf(*s);
@@ -483,7 +481,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    ++_structureVersion;
     std::unique_ptr<ColliderState> s;
     if (c._parked && c._parked->world == _generation) {
         // Enabled again: its shape and own object are kept unless its size or scale changed.
@@ -512,7 +509,6 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    ++_structureVersion;
     ColliderState* cs = c.State();
     if (!cs) return;
     if (cs->ownInWorld) {
@@ -611,7 +607,6 @@ void PhysicsWorld::Resolve() {
         if (body == cs->attached) continue;
         if (cs->attached) MarkBodyDirty(*cs->attached);
         AttachTo(*c, body);
-        ++_structureVersion;
         cs->dirty = true;
         if (body) MarkBodyDirty(*body);
     }
@@ -672,7 +667,6 @@ void PhysicsWorld::CheckChanges() {
 }
 
 void PhysicsWorld::RebuildCollider(Collider& c) {
-    ++_structureVersion;
     ColliderState* cs = c.State();
     if (cs->ownInWorld) {
         WakeTouching(*cs->own);
@@ -741,7 +735,6 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
-    ++_structureVersion;
     if (!s.inWorld) return;
     WakeTouching(*s.rb);
     _world->removeRigidBody(s.rb.get());
@@ -749,7 +742,6 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyState& s) {
-    ++_structureVersion;
     if (s.inWorld) return;
     const int group = s.kinematicInWorld ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     _world->addRigidBody(s.rb.get(), group, btBroadphaseProxy::AllFilter);
@@ -757,7 +749,6 @@ void PhysicsWorld::AddBodyToWorld(BodyState& s) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
-    ++_structureVersion;
     BodyState& s = *b.State();
     Transform& t = b.transform();
     // Keep the simulated pose unless the transform was moved since we last wrote it.

@@ -233,25 +233,6 @@ private:
     };
     std::vector<Pair> _pairs, _prevPairs;
     std::vector<Touching> _staging;
-    // What the gathering found for the manifold in each slot of Bullet's manifold pool: a resting
-    // pile's thousands of manifolds keep their colliders, and reading them through the objects,
-    // states and components each step misses the cache at every hop.
-    struct ManifoldMemo {
-        const btCollisionObject* o0 = nullptr;
-        const btCollisionObject* o1 = nullptr;
-        Collider* a = nullptr;  // in key order
-        Collider* b = nullptr;
-        uint64_t key = 0;
-        uint64_t epoch = 0;  // the contacts epoch it was found at; 0 never matches
-        int index0 = 0, index1 = 0;
-        bool followed = false;  // both colliders live, in the world, and someone listens
-        bool swap = false;
-        bool trigger = false;
-    };
-    std::vector<ManifoldMemo> _manifoldMemos;
-    // Moves on whenever a collider or body enters, leaves or is rebuilt, or a collider changes
-    // body: with the components version and the retirements it dates the memos.
-    uint64_t _structureVersion = 0;
     std::vector<std::pair<uint64_t, uint32_t>> _order;  // key, index into _staging
     std::vector<PairPoint> _points;                      // of the pairs with events this step
     void ReadPoints(Pair& p);
