@@ -464,7 +464,7 @@ void RagdollPuppet::FrameStep(float dt) {
     if (_bodiesActive) {
         WritePose();
         // Held only once the bones stopped moving, so the velocities read from them stay as read.
-        if (still && _mappingBlend == goal) HoldPoseInputs();
+        if (still && !IsBlending()) HoldPoseInputs();
     }
     OnPoseWritten.Raise();
 }
@@ -530,9 +530,7 @@ void RagdollPuppet::HoldPoseInputs() {
 }
 
 bool RagdollPuppet::PoseInputsUnchanged() const {
-    if (!_poseHeld || Transform::ScaleVersion() != _heldScaleVersion) return false;
-    const float goal = _mode == PuppetMode::Disabled ? 0.0f : 1.0f;
-    if (_mappingBlend != goal) return false;
+    if (!_poseHeld || Transform::ScaleVersion() != _heldScaleVersion || IsBlending()) return false;
     const Transform* root = targetRoot.Get();
     if (!root || root->Moves() != _heldRootMoves) return false;
     // Bit for bit: any change at all takes the full read and write.
