@@ -62,6 +62,7 @@ void ObjectTable::Retire(Object* o) {
     if (o->_slot == 0 || o->_slot >= t.slots.size()) return;
     Slot& s = t.slots[o->_slot];
     if (s.object == o) s.retired = true;
+    ++s_retirements;
 }
 
 bool ObjectTable::IsRetired(const Object* o) {
@@ -79,6 +80,7 @@ void ObjectTable::Release(Object* o) {
     s.object = nullptr;
     s.retired = true;
     s.generation++;
+    ++s_retirements;
     t.freeList.push_back(o->_slot);
     o->_slot = 0;
 }

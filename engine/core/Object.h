@@ -39,8 +39,13 @@ public:
     static void Retire(Object* o);   // handles read missing from now on
     static void Release(Object* o);  // memory is going away
     static bool IsRetired(const Object* o);
+    // Moves on with every object retired or released: what was alive may not be any more.
+    static uint64_t Retirements() { return s_retirements; }
     // True while the memory behind the handle is still the same object (retired or not).
     static bool Exists(uint32_t slot, uint32_t generation);
+
+private:
+    static inline uint64_t s_retirements = 0;
 };
 
 // Weak handle to an Object-derived type (or an interface implemented by one).

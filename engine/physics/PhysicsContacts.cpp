@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
@@ -24,9 +25,13 @@ void ForReceivers(GameObject& o, uint8_t wants, F&& f) {
     }
 }
 
-// Where Bullet keeps an object's user pointer, to fetch it ahead of a walk over manifolds.
+// Where Bullet keeps an object's user pointer and its activation, to fetch them ahead of a walk
+// over manifolds.
 struct UserField : btCollisionObject {
     static const void* In(const btCollisionObject* o) { return &(o->*(&UserField::m_userObjectPointer)); }
+};
+struct ActivationField : btCollisionObject {
+    static const void* Of(const btCollisionObject* o) { return &(o->*(&ActivationField::m_activationState1)); }
 };
 
 // The contact pass chases each manifold's objects, their states and colliders, all scattered
@@ -138,34 +143,81 @@ void PhysicsWorld::ProcessContacts() {
     // Gather only which manifolds touch; points are read later, for pairs with events.
     const int manifolds = _dispatcher->getNumManifolds();
     btPersistentManifold* const* all = manifolds ? _dispatcher->getInternalManifoldPointer() : nullptr;
-    for (int i = 0; i < manifolds; ++i) {
-        FetchManifoldsAhead(all, i, manifolds);
-        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        const int np = m->getNumContacts();
-        if (np == 0) continue;
+    std::vector<ManifoldMemo>& memos = *_memos;
+    const uint64_t epoch = 1 + _structureVersion + GameObject::ComponentsVersion() + ObjectTable::Retirements();
+    const auto step = static_cast<int32_t>(_steps - 1);
+    // A memo holds while the structure stands and neither object was awake at a step since it
+    // was read; unwatched objects (static, or trigger objects riding a body) must sleep now.
+    auto holds = [&](int i) {
+        const ManifoldMemo& mm = memos[static_cast<size_t>(i)];
+        return mm.manifold == all[i] && mm.epoch == epoch &&
+               (mm.watched0 ? mm.o0->getUserIndex3() <= mm.step : !mm.o0->isActive()) &&
+               (mm.watched1 ? mm.o1->getUserIndex3() <= mm.step : !mm.o1->isActive());
+    };
+    // What a manifold says: whether its colliders touch closely enough, and who they are.
+    auto read = [&](const btPersistentManifold* m) {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        auto watched = [](const btCollisionObject* o) { return btRigidBody::upcast(o) && !o->isStaticObject(); };
+        ManifoldMemo mm{m, o0, o1, nullptr, nullptr, 0, epoch, step, false, false, false, watched(o0), watched(o1)};
+        const int np = m->getNumContacts();
+        if (np == 0) return mm;
         const btManifoldPoint& first = m->getContactPoint(0);
         Collider* c0 = ColliderOf(o0, first.m_index0);
         Collider* c1 = ColliderOf(o1, first.m_index1);
-        if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) continue;
+        if (!c0 || !c1 || c0 == c1 || !c0->State() || !c1->State()) return mm;
         // Pairs nobody listens to are not followed.
-        if (!(Receivers(*c0) | Receivers(*c1))) continue;
+        if (!(Receivers(*c0) | Receivers(*c1))) return mm;
         const ColliderState& s0 = *c0->State();
         const ColliderState& s1 = *c1->State();
         const bool trigger = s0.trigger || s1.trigger;
         const float touch = trigger ? kTriggerTouch : kTouch;
         int k = 0;
         while (k < np && m->getContactPoint(k).getDistance() >= touch) ++k;
-        if (k == np) continue;
-        if (!c0->Alive() || !c1->Alive()) continue;
-        const bool swap = s0.id > s1.id;
-        const uint64_t key = swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id
-                                  : (static_cast<uint64_t>(s0.id) << 32) | s1.id;
-        _order.emplace_back(key, static_cast<uint32_t>(_staging.size()));
-        _staging.push_back({swap ? c1 : c0, swap ? c0 : c1, i, swap, trigger, o0->isActive() || o1->isActive()});
+        if (k == np || !c0->Alive() || !c1->Alive()) return mm;
+        mm.touching = true;
+        mm.trigger = trigger;
+        mm.swap = s0.id > s1.id;
+        mm.a = mm.swap ? c1 : c0;
+        mm.b = mm.swap ? c0 : c1;
+        mm.key = mm.swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id : (static_cast<uint64_t>(s0.id) << 32) | s1.id;
+        return mm;
+    };
+    if (memos.size() != static_cast<size_t>(manifolds)) memos.assign(static_cast<size_t>(manifolds), ManifoldMemo{});
+    for (int i = 0; i < manifolds; ++i) {
+        if (i + 8 < manifolds) {
+            const ManifoldMemo& ahead = memos[static_cast<size_t>(i + 8)];
+            if (ahead.manifold == all[i + 8]) {
+                for (const btCollisionObject* o : {ahead.o0, ahead.o1}) {
+                    __builtin_prefetch(ActivationField::Of(o));
+                    __builtin_prefetch(UserField::In(o));
+                }
+            }
+        }
+        if (holds(i)) {
+            const ManifoldMemo& mm = memos[static_cast<size_t>(i)];
+            if (!mm.touching) continue;
+            _order.emplace_back(mm.key, static_cast<uint32_t>(_staging.size()));
+            _staging.push_back({mm.a, mm.b, i, mm.swap, mm.trigger, mm.o0->isActive() || mm.o1->isActive()});
+            continue;
+        }
+        FetchManifoldsAhead(all, i, manifolds);
+        const ManifoldMemo found = read(all[i]);
+        // Only a sleeping pair's manifold is sure to stay as it is.
+        const bool active = found.o0->isActive() || found.o1->isActive();
+        if (!active) memos[static_cast<size_t>(i)] = found;
+        if (!found.touching) continue;
+        _order.emplace_back(found.key, static_cast<uint32_t>(_staging.size()));
+        _staging.push_back({found.a, found.b, i, found.swap, found.trigger, active});
     }
-    std::sort(_order.begin(), _order.end());
+    // The same list as last step sorts the same way.
+    if (_order == _lastGathered) {
+        _order = _lastSorted;
+    } else {
+        _lastGathered = _order;
+        std::sort(_order.begin(), _order.end());
+        _lastSorted = _order;
+    }
     // One entry per pair: manifolds of the same two colliders merge, in manifold order.
     for (uint32_t o = 0; o < _order.size(); ++o) {
         const auto& [key, idx] = _order[o];

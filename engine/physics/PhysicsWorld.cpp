@@ -126,10 +126,34 @@ struct PooledSolver : btSequentialImpulseConstraintSolver {
     }
 };
 
-// The dispatcher's list of live manifolds sized with their pool.
+// The dispatcher's list of live manifolds sized with their pool, and the contact pass's memos
+// kept in the same places: a new manifold is appended, a released one's place takes the last.
 struct PooledDispatcher : btCollisionDispatcher {
+    std::vector<ManifoldMemo> memos;
+
     PooledDispatcher(btCollisionConfiguration* config, int manifolds) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(manifolds);
+        memos.reserve(static_cast<size_t>(manifolds));
+    }
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+        memos.resize(static_cast<size_t>(getNumManifolds()));
+        memos.back() = ManifoldMemo{};
+        return m;
+    }
+    void releaseManifold(btPersistentManifold* m) override {
+        const auto at = static_cast<size_t>(m->m_index1a);
+        btCollisionDispatcher::releaseManifold(m);
+        if (memos.size() != static_cast<size_t>(getNumManifolds()) + 1 || at >= memos.size()) {
+            memos.assign(static_cast<size_t>(getNumManifolds()), ManifoldMemo{});  // out of step: start over
+            return;
+        }
+        memos[at] = memos.back();
+        memos.pop_back();
+    }
+    void clearManifold(btPersistentManifold* m) override {
+        if (static_cast<size_t>(m->m_index1a) < memos.size()) memos[static_cast<size_t>(m->m_index1a)].manifold = nullptr;
+        btCollisionDispatcher::clearManifold(m);
     }
 };
 
@@ -253,10 +277,16 @@ struct RestingWorld : btDiscreteDynamicsWorld {
         m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
     }
 
+    // Each body awake when a step starts is stamped with the step (in userIndex3): only then may
+    // the narrow phase touch its manifolds, so the contact pass knows which it can skip.
+    const uint64_t* steps = nullptr;
     void predictUnconstraintMotion(btScalar dt) override {
+        const int step = static_cast<int>(*steps);
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            if (!body->isActive()) continue;
+            body->setUserIndex3(step);
+            if (body->isStaticOrKinematicObject()) continue;
             body->applyDamping(dt);
             body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
         }
@@ -311,7 +341,11 @@ PhysicsWorld::PhysicsWorld() {
     _solver = std::make_unique<PooledSolver>(pools);
     auto world = std::make_unique<RestingWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     world->Reserve(pools);
+    world->steps = &_steps;
     _world = std::move(world);
+    _memos = &static_cast<PooledDispatcher*>(_dispatcher.get())->memos;
+    _lastGathered.reserve(static_cast<size_t>(pools.contactManifolds));
+    _lastSorted.reserve(static_cast<size_t>(pools.contactManifolds));
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(PhysicsSettings::Get().gravity));
@@ -430,6 +464,7 @@ btTransform PhysicsWorld::ShapeWorldPose(const Collider& c) {
 // ---- registration ----
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
+    ++_structureVersion;
     std::unique_ptr<BodyState> s;
     if (b._parked && b._parked->world == _generation) {
         // Enabled again: the Bullet body it had is rebuilt in place and re-added.
@@ -463,6 +498,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
+    ++_structureVersion;
     BodyState* s = b.State();
     if (!s) return;
     DropJointsOf(*s);
@@ -481,6 +517,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
+    ++_structureVersion;
     std::unique_ptr<ColliderState> s;
     if (c._parked && c._parked->world == _generation) {
         // Enabled again: its shape and own object are kept unless its size or scale changed.
@@ -509,6 +546,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
+    ++_structureVersion;
     ColliderState* cs = c.State();
     if (!cs) return;
     if (cs->ownInWorld) {
@@ -607,6 +645,7 @@ void PhysicsWorld::Resolve() {
         if (body == cs->attached) continue;
         if (cs->attached) MarkBodyDirty(*cs->attached);
         AttachTo(*c, body);
+        ++_structureVersion;
         cs->dirty = true;
         if (body) MarkBodyDirty(*body);
     }
@@ -667,6 +706,7 @@ void PhysicsWorld::CheckChanges() {
 }
 
 void PhysicsWorld::RebuildCollider(Collider& c) {
+    ++_structureVersion;
     ColliderState* cs = c.State();
     if (cs->ownInWorld) {
         WakeTouching(*cs->own);
@@ -735,6 +775,7 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
+    ++_structureVersion;
     if (!s.inWorld) return;
     WakeTouching(*s.rb);
     _world->removeRigidBody(s.rb.get());
@@ -742,6 +783,7 @@ void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyState& s) {
+    ++_structureVersion;
     if (s.inWorld) return;
     const int group = s.kinematicInWorld ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     _world->addRigidBody(s.rb.get(), group, btBroadphaseProxy::AllFilter);
@@ -749,6 +791,7 @@ void PhysicsWorld::AddBodyToWorld(BodyState& s) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    ++_structureVersion;
     BodyState& s = *b.State();
     Transform& t = b.transform();
     // Keep the simulated pose unless the transform was moved since we last wrote it.

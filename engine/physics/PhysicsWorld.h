@@ -26,6 +26,27 @@ inline btTransform ToBt(const Vector3& p, const Quaternion& r) { return btTransf
 // Tags in btCollisionObject::userIndex telling what userPointer holds.
 enum : int { kTagBody = 1, kTagCollider = 2 };
 
+// What the contact pass found for the manifold at one place of the dispatcher's list. A resting
+// pile's thousands of manifolds are far more memory than their bodies, so while neither object
+// went through a step awake (when the narrow phase may rewrite the manifold) the pass reads this
+// instead of the manifold. The dispatcher keeps the list in step with its own: a manifold made,
+// moved, cleared or let go leaves its place unknown.
+struct ManifoldMemo {
+    const btPersistentManifold* manifold = nullptr;  // null: read it afresh
+    const btCollisionObject* o0 = nullptr;
+    const btCollisionObject* o1 = nullptr;
+    Collider* a = nullptr;  // in key order
+    Collider* b = nullptr;
+    uint64_t key = 0;
+    uint64_t epoch = 0;    // the structure it was read under
+    int32_t step = 0;      // the step it was read after
+    bool touching = false;  // followed, with a point close enough
+    bool swap = false;
+    bool trigger = false;
+    bool watched0 = false;  // the object's awake steps are stamped (see RestingWorld)
+    bool watched1 = false;
+};
+
 struct BodyState {
     // What every step reads comes first, together: crowds walk these states in each pass.
     Rigidbody* owner = nullptr;
@@ -233,6 +254,13 @@ private:
     };
     std::vector<Pair> _pairs, _prevPairs;
     std::vector<Touching> _staging;
+    std::vector<ManifoldMemo>* _memos = nullptr;  // the dispatcher's, one per manifold
+    // Moves on whenever a collider or body enters, leaves or is rebuilt, or a collider changes
+    // body: with the components version and the retirements it dates the memos.
+    uint64_t _structureVersion = 0;
+    // The last step's touching manifolds as gathered and as sorted: a resting crowd gathers the
+    // same list again, and sorting thousands of entries each step costs more than the compare.
+    std::vector<std::pair<uint64_t, uint32_t>> _lastGathered, _lastSorted;
     std::vector<std::pair<uint64_t, uint32_t>> _order;  // key, index into _staging
     std::vector<PairPoint> _points;                      // of the pairs with events this step
     void ReadPoints(Pair& p);

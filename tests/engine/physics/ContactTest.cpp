@@ -1,5 +1,7 @@
 // Collision and trigger notifications: order, payloads, delivery targets, and listeners that
 // change the world from inside a callback.
+#include <algorithm>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -236,6 +238,73 @@ TEST_F(ContactTest, SwitchingTriggerWhileTouchingEndsTheOldKindAndEntersTheNew) 
 
 // A resting pair keeps its manifold step after step, and what the contact pass found for it is
 // kept with it: changes to either side made while it rests must still show.
+// A row of sleeping crates, lifted and dropped one at a time, then one pushed into its
+// neighbour: the crate that moves loses and regains the ground once per lift, the neighbour it
+// wakes hears it arrive, and the crates left asleep hear nothing, however the world's contacts
+// come and go around theirs.
+TEST_F(ContactTest, SleepingCratesHearOnlyWhatReachesThem) {
+    Ground();
+    std::vector<Rigidbody*> crates;
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 6; ++i) {
+        crates.push_back(BodyBox("Crate" + std::to_string(i), {static_cast<float>(i) * 2 - 5, 0.5f, 0}));
+        logs.push_back(crates.back()->gameObject().AddComponent<ContactLog>());
+    }
+    Steps(200);
+    for (Rigidbody* c : crates) ASSERT_TRUE(c->IsSleeping());
+    auto heard = [&](size_t i, const std::string& kind) { return logs[i]->Count(kind); };
+    // Lifted far (the ground's pair goes and comes back) or a little (the pair stays).
+    const std::pair<size_t, float> lifts[] = {{0, 3.0f}, {5, 0.3f}, {2, 3.0f}, {2, 0.3f}, {4, 0.3f}};
+    for (const auto& [lifted, height] : lifts) {
+        for (ContactLog* l : logs) l->entries.clear();
+        crates[lifted]->transform().SetPosition(crates[lifted]->transform().Position() + Vector3{0, height, 0});
+        Steps(200);
+        for (size_t i = 0; i < crates.size(); ++i) {
+            SCOPED_TRACE("lifted " + std::to_string(lifted) + " by " + std::to_string(height) + ", crate " +
+                         std::to_string(i));
+            EXPECT_TRUE(crates[i]->IsSleeping());
+            EXPECT_EQ(heard(i, "CollisionExit"), i == lifted ? 1 : 0);
+            EXPECT_EQ(heard(i, "CollisionEnter"), i == lifted ? 1 : 0);
+        }
+    }
+    for (ContactLog* l : logs) l->entries.clear();
+    crates[3]->SetVelocity({6, 0, 0});
+    Steps(200);
+    EXPECT_TRUE(std::any_of(logs[4]->entries.begin(), logs[4]->entries.end(), [](const ContactLog::Entry& e) {
+        return e.kind == "CollisionEnter" && e.other == "Crate3";
+    }));
+    for (size_t i : {0u, 1u, 2u, 5u}) EXPECT_TRUE(logs[i]->entries.empty()) << "crate " << i;
+}
+
+// A trigger riding a body sweeps over a crate asleep on the ground: the crate never wakes, yet
+// both sides hear the trigger come and go.
+TEST_F(ContactTest, ATriggerRidingABodyPassesOverASleepingCrate) {
+    Ground();
+    Rigidbody* crate = BodyBox("Crate", {0, 0.5f, 0});
+    auto* crateLog = crate->gameObject().AddComponent<ContactLog>();
+    GameObject* carrier = tw.Create("Carrier");
+    carrier->transform().SetPosition({-4, 1.5f, 0});  // the body itself passes clear of the crate
+    auto* body = carrier->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    GameObject* zone = tw.Create("Zone", carrier);
+    auto* sphere = zone->AddComponent<SphereCollider>();
+    sphere->SetTrigger(true);
+    sphere->SetRadius(0.7f);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Steps(200);
+    ASSERT_TRUE(crate->IsSleeping());
+    crateLog->entries.clear();
+    for (int i = 0; i < 80; ++i) {
+        carrier->transform().SetPosition({-4 + 0.1f * static_cast<float>(i), 1.5f, 0});
+        Steps(1);
+    }
+    EXPECT_TRUE(crate->IsSleeping());
+    EXPECT_EQ(crateLog->Count("TriggerEnter"), 1);
+    EXPECT_EQ(crateLog->Count("TriggerExit"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
+}
+
 TEST_F(ContactTest, ChangesToARestingPairShowInItsEvents) {
     Ground();
     Rigidbody* crate = BodyBox("Crate", {0, 0.5f, 0});
