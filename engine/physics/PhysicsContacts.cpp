@@ -143,8 +143,9 @@ void PhysicsWorld::ProcessContacts() {
     // Gather only which manifolds touch; points are read later, for pairs with events.
     const int manifolds = _dispatcher->getNumManifolds();
     btPersistentManifold* const* all = manifolds ? _dispatcher->getInternalManifoldPointer() : nullptr;
-    std::vector<ManifoldMemo>& memos = *_memos;
-    const uint64_t epoch = 1 + _structureVersion + GameObject::ComponentsVersion() + ObjectTable::Retirements();
+    std::vector<ManifoldMemo>& memos = _memos->memo;
+    std::vector<uint8_t>& kept = _memos->kept;
+    const auto epoch = static_cast<uint32_t>(1 + _structureVersion + GameObject::ComponentsVersion() + ObjectTable::Retirements());
     const auto step = static_cast<int32_t>(_steps - 1);
     // A memo holds while the structure stands and neither object was awake at a step since it
     // was read; unwatched objects (static, or trigger objects riding a body) must sleep now.
@@ -183,41 +184,48 @@ void PhysicsWorld::ProcessContacts() {
         mm.key = mm.swap ? (static_cast<uint64_t>(s1.id) << 32) | s0.id : (static_cast<uint64_t>(s0.id) << 32) | s1.id;
         return mm;
     };
-    if (memos.size() != static_cast<size_t>(manifolds)) memos.assign(static_cast<size_t>(manifolds), ManifoldMemo{});
+    if (kept.size() != static_cast<size_t>(manifolds) || memos.size() != kept.size()) {
+        memos.resize(static_cast<size_t>(manifolds));
+        kept.assign(static_cast<size_t>(manifolds), 0);
+    }
     for (int i = 0; i < manifolds; ++i) {
-        if (i + 8 < manifolds) {
+        if (i + 8 < manifolds && kept[static_cast<size_t>(i + 8)]) {
             const ManifoldMemo& ahead = memos[static_cast<size_t>(i + 8)];
-            if (ahead.manifold == all[i + 8]) {
-                for (const btCollisionObject* o : {ahead.o0, ahead.o1}) {
-                    __builtin_prefetch(ActivationField::Of(o));
-                    __builtin_prefetch(UserField::In(o));
-                }
+            for (const btCollisionObject* o : {ahead.o0, ahead.o1}) {
+                __builtin_prefetch(ActivationField::Of(o));
+                __builtin_prefetch(UserField::In(o));
             }
         }
-        if (holds(i)) {
-            const ManifoldMemo& mm = memos[static_cast<size_t>(i)];
-            if (!mm.touching) continue;
-            _order.emplace_back(mm.key, static_cast<uint32_t>(_staging.size()));
-            _staging.push_back({mm.a, mm.b, i, mm.swap, mm.trigger, mm.o0->isActive() || mm.o1->isActive()});
-            continue;
+        if (kept[static_cast<size_t>(i)]) {
+            if (holds(i)) {
+                const ManifoldMemo& mm = memos[static_cast<size_t>(i)];
+                if (!mm.touching) continue;
+                _order.emplace_back(mm.key, static_cast<uint32_t>(_staging.size()));
+                _staging.push_back({mm.a, mm.b, i, mm.swap, mm.trigger, mm.o0->isActive() || mm.o1->isActive()});
+                continue;
+            }
+            kept[static_cast<size_t>(i)] = 0;
         }
         FetchManifoldsAhead(all, i, manifolds);
         const ManifoldMemo found = read(all[i]);
         // Only a sleeping pair's manifold is sure to stay as it is.
         const bool active = found.o0->isActive() || found.o1->isActive();
-        if (!active) memos[static_cast<size_t>(i)] = found;
+        if (!active) {
+            memos[static_cast<size_t>(i)] = found;
+            kept[static_cast<size_t>(i)] = 1;
+        }
         if (!found.touching) continue;
         _order.emplace_back(found.key, static_cast<uint32_t>(_staging.size()));
         _staging.push_back({found.a, found.b, i, found.swap, found.trigger, active});
     }
-    // The same list as last step sorts the same way.
-    if (_order == _lastGathered) {
-        _order = _lastSorted;
-    } else {
-        _lastGathered = _order;
-        std::sort(_order.begin(), _order.end());
-        _lastSorted = _order;
-    }
+    // A resting crowd gathers last step's list again, and it sorts the same way: last step's
+    // sorted list holds exactly these entries when each one names its place here.
+    bool same = _lastSorted.size() == _order.size();
+    for (size_t k = 0; same && k < _lastSorted.size(); ++k)
+        same = _order[_lastSorted[k].second] == _lastSorted[k];
+    if (same) _order.swap(_lastSorted);
+    else std::sort(_order.begin(), _order.end());
+    _lastSorted = _order;
     // One entry per pair: manifolds of the same two colliders merge, in manifold order.
     for (uint32_t o = 0; o < _order.size(); ++o) {
         const auto& [key, idx] = _order[o];

@@ -129,31 +129,39 @@ struct PooledSolver : btSequentialImpulseConstraintSolver {
 // The dispatcher's list of live manifolds sized with their pool, and the contact pass's memos
 // kept in the same places: a new manifold is appended, a released one's place takes the last.
 struct PooledDispatcher : btCollisionDispatcher {
-    std::vector<ManifoldMemo> memos;
+    ManifoldMemos memos;
 
     PooledDispatcher(btCollisionConfiguration* config, int manifolds) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(manifolds);
-        memos.reserve(static_cast<size_t>(manifolds));
+        memos.memo.reserve(static_cast<size_t>(manifolds));
+        memos.kept.reserve(static_cast<size_t>(manifolds));
     }
     btPersistentManifold* getNewManifold(const btCollisionObject* b0, const btCollisionObject* b1) override {
         btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
-        memos.resize(static_cast<size_t>(getNumManifolds()));
-        memos.back() = ManifoldMemo{};
+        Resize();
+        memos.kept.back() = 0;
         return m;
     }
     void releaseManifold(btPersistentManifold* m) override {
         const auto at = static_cast<size_t>(m->m_index1a);
         btCollisionDispatcher::releaseManifold(m);
-        if (memos.size() != static_cast<size_t>(getNumManifolds()) + 1 || at >= memos.size()) {
-            memos.assign(static_cast<size_t>(getNumManifolds()), ManifoldMemo{});  // out of step: start over
+        if (memos.kept.size() != static_cast<size_t>(getNumManifolds()) + 1 || at >= memos.kept.size()) {
+            Resize();  // out of step: forget them all
+            std::fill(memos.kept.begin(), memos.kept.end(), 0);
             return;
         }
-        memos[at] = memos.back();
-        memos.pop_back();
+        if (memos.kept.back()) memos.memo[at] = memos.memo.back();
+        memos.kept[at] = memos.kept.back();
+        memos.memo.pop_back();
+        memos.kept.pop_back();
     }
     void clearManifold(btPersistentManifold* m) override {
-        if (static_cast<size_t>(m->m_index1a) < memos.size()) memos[static_cast<size_t>(m->m_index1a)].manifold = nullptr;
+        if (static_cast<size_t>(m->m_index1a) < memos.kept.size()) memos.kept[static_cast<size_t>(m->m_index1a)] = 0;
         btCollisionDispatcher::clearManifold(m);
+    }
+    void Resize() {
+        memos.memo.resize(static_cast<size_t>(getNumManifolds()));
+        memos.kept.resize(static_cast<size_t>(getNumManifolds()));
     }
 };
 
@@ -344,7 +352,6 @@ PhysicsWorld::PhysicsWorld() {
     world->steps = &_steps;
     _world = std::move(world);
     _memos = &static_cast<PooledDispatcher*>(_dispatcher.get())->memos;
-    _lastGathered.reserve(static_cast<size_t>(pools.contactManifolds));
     _lastSorted.reserve(static_cast<size_t>(pools.contactManifolds));
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());

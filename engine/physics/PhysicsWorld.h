@@ -38,13 +38,19 @@ struct ManifoldMemo {
     Collider* a = nullptr;  // in key order
     Collider* b = nullptr;
     uint64_t key = 0;
-    uint64_t epoch = 0;    // the structure it was read under
+    uint32_t epoch = 0;    // the structure it was read under
     int32_t step = 0;      // the step it was read after
     bool touching = false;  // followed, with a point close enough
     bool swap = false;
     bool trigger = false;
     bool watched0 = false;  // the object's awake steps are stamped (see RestingWorld)
     bool watched1 = false;
+};
+// The memos in the dispatcher's order, and which of them were kept (a sleeping pair's): an awake
+// crowd's pass looks only at the flags, never at the memos.
+struct ManifoldMemos {
+    std::vector<ManifoldMemo> memo;
+    std::vector<uint8_t> kept;
 };
 
 struct BodyState {
@@ -254,13 +260,13 @@ private:
     };
     std::vector<Pair> _pairs, _prevPairs;
     std::vector<Touching> _staging;
-    std::vector<ManifoldMemo>* _memos = nullptr;  // the dispatcher's, one per manifold
+    ManifoldMemos* _memos = nullptr;  // the dispatcher's, one per manifold
     // Moves on whenever a collider or body enters, leaves or is rebuilt, or a collider changes
     // body: with the components version and the retirements it dates the memos.
     uint64_t _structureVersion = 0;
-    // The last step's touching manifolds as gathered and as sorted: a resting crowd gathers the
-    // same list again, and sorting thousands of entries each step costs more than the compare.
-    std::vector<std::pair<uint64_t, uint32_t>> _lastGathered, _lastSorted;
+    // The last step's touching manifolds, sorted: sorting thousands of entries costs more than
+    // checking they are the same.
+    std::vector<std::pair<uint64_t, uint32_t>> _lastSorted;
     std::vector<std::pair<uint64_t, uint32_t>> _order;  // key, index into _staging
     std::vector<PairPoint> _points;                      // of the pairs with events this step
     void ReadPoints(Pair& p);
