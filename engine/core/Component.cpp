@@ -31,6 +31,18 @@ const TypeInfo& ObjectRootType() {
 
 Component::~Component() { CancelDestroyToken(*this); }
 
+void Component::MuteContacts(bool muted) {
+    if (_contactsMuted == muted) return;
+    _contactsMuted = muted;
+    ++GameObject::s_componentsVersion;  // who listens is cached against it
+}
+
+uint8_t Component::ContactWants() const {
+    constexpr uint8_t kContacts = kWantsCollision | kWantsCollisionStay | kWantsTrigger | kWantsTriggerStay;
+    const uint8_t w = Type().wants;
+    return _contactsMuted ? static_cast<uint8_t>(w & ~kContacts) : w;
+}
+
 const TypeInfo& Component::Type() const { return detail::ComponentRootType(); }
 
 void Component::SetEnabled(bool enabled) {

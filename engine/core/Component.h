@@ -78,6 +78,12 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    // A muted component hears no contacts, whatever handlers its type has: for one that has
+    // nothing to do with them for a while (the physics layer then skips the pairs nobody hears).
+    void MuteContacts(bool muted);
+    bool ContactsMuted() const { return _contactsMuted; }
+    // The handlers the physics layer calls on this component now (kWants* bits).
+    uint8_t ContactWants() const;
 
     // When World::Destroy is called on this object or one of its parents, before anything of the
     // tree is retired: what this step takes out of the tree (a child re-parented elsewhere) is
@@ -110,6 +116,7 @@ private:
     bool _startQueued = false;
     bool _destroying = false;
     bool _destroyStepsRun = false;
+    bool _contactsMuted = false;
     uint8_t _wants = 0;  // bit per StepKind
     uint32_t _listIndex[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
     void* _destroySource = nullptr;  // lazily made cancellation source

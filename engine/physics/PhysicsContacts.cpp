@@ -20,7 +20,7 @@ void ForReceivers(GameObject& o, uint8_t wants, F&& f) {
     const size_t n = o.Components().size();
     for (size_t i = 0; i < n && i < o.Components().size(); ++i) {
         Component* c = o.Components()[i].get();
-        if (!c->Alive() || !c->Created() || !(c->Type().wants & wants)) continue;
+        if (!c->Alive() || !c->Created() || !(c->ContactWants() & wants)) continue;
         f(*c);
     }
 }
@@ -78,7 +78,7 @@ uint8_t PhysicsWorld::Receivers(Collider& c) const {
     // The contact handlers the components' types override.
     auto listens = [](GameObject& o) {
         uint8_t w = 0;
-        for (auto& comp : o.Components()) w |= comp->Type().wants;
+        for (auto& comp : o.Components()) w |= comp->ContactWants();
         return static_cast<uint8_t>(w & (kWantsCollision | kWantsCollisionStay | kWantsTrigger | kWantsTriggerStay));
     };
     cs.receivers = static_cast<uint8_t>(listens(own) | (body ? listens(*body) : 0));

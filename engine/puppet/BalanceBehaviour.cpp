@@ -146,6 +146,11 @@ void BalanceBehaviour::OnMuscleReconnected(Muscle& m) {
     }
 }
 
+bool BalanceBehaviour::WantsMuscleCollisions() const {
+    const RagdollPuppet* p = puppet.Get();
+    return p && _state == BalanceState::Standing && p->IsAlive();
+}
+
 void BalanceBehaviour::OnMuscleCollision(int muscle, const Collision& c) {
     RagdollPuppet* p = puppet.Get();
     // Static ground never knocks; a limp (frozen or dead) body has nothing left to lose.

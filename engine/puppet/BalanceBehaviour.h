@@ -57,6 +57,7 @@ protected:
     void OnResurrection() override;
     void OnMuscleReconnected(Muscle& m) override;
     void OnMuscleCollision(int muscle, const Collision& c) override;
+    bool WantsMuscleCollisions() const override;
 
 private:
     void SetBalanceState(BalanceState s);

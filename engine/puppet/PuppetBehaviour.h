@@ -56,6 +56,8 @@ protected:
     virtual void OnResurrection() {}
     virtual void OnMuscleReconnected(Muscle&) {}
     virtual void OnMuscleCollision(int /*muscle*/, const Collision&) {}
+    // Whether OnMuscleCollision can do anything now; while not, the muscles hear no contacts.
+    virtual bool WantsMuscleCollisions() const { return true; }
 
 private:
     bool _active = false;

@@ -70,6 +70,7 @@ void AddShape(GameObject& o, const MusclePlan& p) {
 
 void RagdollPuppet::BuildFromRig(Transform& root) {
     _muscles.clear();
+    _musclesHear = true;  // new muscles hear until the behaviour says otherwise
     Transform* bones[std::size(kPlan)] = {};
     for (size_t i = 0; i < std::size(kPlan); ++i) {
         Transform* t = root.FindDeep(humanoid::Bone(kPlan[i].bone).name);

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/puppet/PuppetBehaviour.h"
 #include "engine/puppet/PuppetModule.h"
+#include "engine/puppet/PuppetMuscle.h"
 
 namespace eng {
 
@@ -300,6 +301,16 @@ void RagdollPuppet::PhysicsStep(float dt) {
     }
     DriveMuscles(dt);
     SleepWhenAtRest(dt);
+    ListenToMuscles();
+}
+
+void RagdollPuppet::ListenToMuscles() {
+    const bool hear = _activeBehaviour && eng::IsAlive(_activeBehaviour) && _activeBehaviour->WantsMuscleCollisions();
+    if (hear == _musclesHear) return;
+    _musclesHear = hear;
+    for (const Muscle& m : _muscles)
+        if (Rigidbody* b = m.body.Get())
+            if (auto* listener = b->GetComponent<PuppetMuscle>()) listener->MuteContacts(!hear);
 }
 
 bool RagdollPuppet::IsAsleep() const {

@@ -216,6 +216,10 @@ private:
     bool _settled = false;
     bool _limpDrag = false;
     bool _deadDrivesOff = false;  // dead with no tone, and every joint's drive already cleared
+    // Whether the muscles hear contacts: only while the behaviour can act on them, or a dead
+    // pile's touching limbs keep the contact pass busy for nobody.
+    bool _musclesHear = true;
+    void ListenToMuscles();
 };
 
 }  // namespace eng

@@ -305,6 +305,40 @@ TEST_F(ContactTest, ATriggerRidingABodyPassesOverASleepingCrate) {
     EXPECT_EQ(zoneLog->Count("TriggerExit"), 1);
 }
 
+// A muted listener hears nothing while a listener beside it hears everything. Unmuted, it joins
+// what goes on: the stays of a contact someone else heard begin, or the beginning of one nobody
+// heard; muted again, it hears no end.
+TEST_F(ContactTest, AMutedListenerHearsNothingUntilUnmuted) {
+    Ground();
+    Rigidbody* box = BodyBox("Box", {0, 0.6f, 0});
+    auto* muted = box->gameObject().AddComponent<ContactLog>();
+    auto* beside = box->gameObject().AddComponent<ContactLog>();
+    muted->MuteContacts(true);
+    Steps(30);
+    EXPECT_TRUE(muted->entries.empty());
+    EXPECT_EQ(beside->Count("CollisionEnter"), 1);
+    muted->MuteContacts(false);
+    Steps(2);
+    EXPECT_EQ(muted->Count("CollisionEnter"), 0);
+    EXPECT_EQ(muted->Count("CollisionStay"), 2);
+    // Nobody hears it for a step, then it is heard again from its beginning.
+    muted->MuteContacts(true);
+    beside->MuteContacts(true);
+    Steps(1);
+    muted->entries.clear();
+    beside->entries.clear();
+    muted->MuteContacts(false);
+    Steps(1);
+    EXPECT_EQ(muted->Count("CollisionEnter"), 1);
+    muted->MuteContacts(true);
+    box->SetPosition({0, 10, 0});
+    box->SetUseGravity(false);
+    box->SetVelocity({0, 0, 0});
+    Steps(3);
+    EXPECT_EQ(muted->Count("CollisionExit"), 0);
+    EXPECT_TRUE(beside->entries.empty());
+}
+
 TEST_F(ContactTest, ChangesToARestingPairShowInItsEvents) {
     Ground();
     Rigidbody* crate = BodyBox("Crate", {0, 0.5f, 0});

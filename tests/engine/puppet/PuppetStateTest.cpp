@@ -3,6 +3,7 @@
 
 #include "engine/physics/Collision.h"
 #include "engine/puppet/PuppetLab.h"
+#include "engine/puppet/PuppetMuscle.h"
 #include "tests/engine/puppet/PuppetFixture.h"
 
 using namespace eng;
@@ -235,6 +236,35 @@ TEST_F(BalanceCycle, AFrozenPuppetKeepsItsBalanceUntilItLivesOrDies) {
     tw.StepSeconds(0.1f);
     EXPECT_EQ(balance->State(), BalanceState::Unpinned);
     EXPECT_EQ(lost, 2);
+}
+
+// The muscles hear contacts only while a hit can still knock the puppet: standing and alive.
+TEST_F(BalanceCycle, MusclesHearContactsOnlyWhileAHitCanKnockThePuppet) {
+    Make();
+    tw.StepSeconds(0.2f);
+    auto hearing = [&] {
+        int n = 0;
+        for (const Muscle& m : puppet->Muscles()) n += !m.body.Get()->GetComponent<PuppetMuscle>()->ContactsMuted();
+        return n;
+    };
+    const int all = static_cast<int>(puppet->Muscles().size());
+    EXPECT_EQ(hearing(), all);
+    balance->LoseBalance();
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(hearing(), 0);
+    tw.StepSeconds(balance->minUnpinnedTime + 1);
+    tw.StepSeconds(balance->getUpTime + 1);
+    ASSERT_TRUE(balance->IsStanding());
+    EXPECT_EQ(hearing(), all);
+    puppet->Freeze();
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(hearing(), 0);
+    puppet->Resurrect();
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(hearing(), all);
+    puppet->Kill();
+    tw.StepSeconds(0.1f);
+    EXPECT_EQ(hearing(), 0);
 }
 
 TEST_F(BalanceCycle, SoftHitsOnlyLoosenStrongOnesKnockDown) {
