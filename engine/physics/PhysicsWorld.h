@@ -29,8 +29,8 @@ enum : int { kTagBody = 1, kTagCollider = 2 };
 // What the contact pass found for the manifold at one place of the dispatcher's list. A resting
 // pile's thousands of manifolds are far more memory than their bodies, so while neither object
 // went through a step awake (when the narrow phase may rewrite the manifold) the pass reads this
-// instead of the manifold. The dispatcher keeps the list in step with its own: a manifold made,
-// moved, cleared or let go leaves its place unknown.
+// instead of the manifold. The dispatcher keeps the list in step with its own: a manifold moved
+// takes its memo along; one made or cleared starts unknown.
 struct ManifoldMemo {
     const btPersistentManifold* manifold = nullptr;  // null: read it afresh
     const btCollisionObject* o0 = nullptr;
