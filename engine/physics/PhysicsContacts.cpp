@@ -159,8 +159,7 @@ void PhysicsWorld::ProcessContacts() {
     auto read = [&](const btPersistentManifold* m) {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        auto watched = [](const btCollisionObject* o) { return btRigidBody::upcast(o) && !o->isStaticObject(); };
-        ManifoldMemo mm{m, o0, o1, nullptr, nullptr, 0, epoch, step, false, false, false, watched(o0), watched(o1)};
+        ManifoldMemo mm{m, o0, o1, nullptr, nullptr, 0, epoch, step};
         const int np = m->getNumContacts();
         if (np == 0) return mm;
         const btManifoldPoint& first = m->getContactPoint(0);
@@ -211,7 +210,11 @@ void PhysicsWorld::ProcessContacts() {
         // Only a sleeping pair's manifold is sure to stay as it is.
         const bool active = found.o0->isActive() || found.o1->isActive();
         if (!active) {
-            memos[static_cast<size_t>(i)] = found;
+            ManifoldMemo& mm = memos[static_cast<size_t>(i)];
+            mm = found;
+            auto watched = [](const btCollisionObject* o) { return btRigidBody::upcast(o) && !o->isStaticObject(); };
+            mm.watched0 = watched(mm.o0);
+            mm.watched1 = watched(mm.o1);
             kept[static_cast<size_t>(i)] = 1;
         }
         if (!found.touching) continue;

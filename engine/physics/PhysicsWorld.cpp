@@ -505,9 +505,9 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    ++_structureVersion;
     BodyState* s = b.State();
     if (!s) return;
+    ++_structureVersion;
     DropJointsOf(*s);
     RemoveBodyFromWorld(*s);
     for (Collider* c : s->attachedColliders) {
@@ -553,9 +553,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    ++_structureVersion;
     ColliderState* cs = c.State();
     if (!cs) return;
+    ++_structureVersion;
     if (cs->ownInWorld) {
         WakeTouching(*cs->own);
         _world->removeCollisionObject(cs->own.get());
@@ -782,16 +782,16 @@ void PhysicsWorld::WakeTouching(const btCollisionObject& o) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyState& s) {
-    ++_structureVersion;
     if (!s.inWorld) return;
+    ++_structureVersion;
     WakeTouching(*s.rb);
     _world->removeRigidBody(s.rb.get());
     s.inWorld = false;
 }
 
 void PhysicsWorld::AddBodyToWorld(BodyState& s) {
-    ++_structureVersion;
     if (s.inWorld) return;
+    ++_structureVersion;
     const int group = s.kinematicInWorld ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
     _world->addRigidBody(s.rb.get(), group, btBroadphaseProxy::AllFilter);
     s.inWorld = true;
