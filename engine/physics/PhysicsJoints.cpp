@@ -33,6 +33,7 @@ void PhysicsWorld::DropJoint(Joint& j) {
     JointState* js = j.State();
     if (!js || !js->constraint) return;
     _world->removeConstraint(js->constraint.get());
+    js->bodyA = js->bodyB = nullptr;
     for (Rigidbody* r : {js->a, js->b}) {
         if (!r || !r->State()) continue;
         auto& v = r->State()->joints;
@@ -95,6 +96,8 @@ void PhysicsWorld::BuildJoint(Joint& j) {
     js.constraint = j.BuildConstraint(*a->State()->rb, rbB, fa, fb);
     if (!js.constraint) return;
     _world->addConstraint(js.constraint.get(), !j._enableCollision);
+    js.bodyA = a->State()->rb.get();
+    js.bodyB = b ? b->State()->rb.get() : nullptr;
     a->State()->joints.push_back(&j);
     if (b) b->State()->joints.push_back(&j);
 }
@@ -108,13 +111,39 @@ void PhysicsWorld::CheckJointScales() {
     }
 }
 
+// A crowd's joints lie all over the heap: each is asked for well before its turn, its state a
+// little later and its bodies last, so the pass does not wait on one miss after another.
+[[gnu::always_inline]] inline void PhysicsWorld::FetchAhead(const std::vector<Joint*>& joints, size_t i) {
+    const size_t n = joints.size();
+    if (i + 8 < n) __builtin_prefetch(&joints[i + 8]->_state);
+    if (i + 4 < n)
+        if (const JointState* s = joints[i + 4]->State()) __builtin_prefetch(&s->bodyA);
+    if (i + 2 < n)
+        if (const JointState* s = joints[i + 2]->State())
+            for (const btRigidBody* rb : {s->bodyA, s->bodyB})
+                if (rb) {
+                    const char* pose = reinterpret_cast<const char*>(&rb->getWorldTransform());
+                    __builtin_prefetch(pose);
+                    __builtin_prefetch(pose + 64);
+                    __builtin_prefetch(pose + 192);  // flags and activation
+                    __builtin_prefetch(&rb->getInvInertiaTensorWorld());
+                    __builtin_prefetch(&rb->getAngularVelocity());
+                    __builtin_prefetch(&rb->getTotalTorque());
+                }
+}
+
 void PhysicsWorld::ApplyDrives(float dt) {
-    for (Joint* j : _joints) {
+    for (size_t i = 0; i < _joints.size(); ++i) {
+        FetchAhead(_joints, i);
+        Joint* j = _joints[i];
         JointState& js = *j->State();
-        if (!js.constraint || (j->_spring <= 0 && j->_damper <= 0) || !js.a) continue;
-        btRigidBody& ra = *js.a->State()->rb;
-        btRigidBody* rb = js.b ? js.b->State()->rb.get() : nullptr;
-        if (js.a->State()->kinematicInWorld && (!rb || js.b->State()->kinematicInWorld)) continue;
+        if (!js.constraint || (j->_spring <= 0 && j->_damper <= 0) || !js.bodyA) continue;
+        btRigidBody& ra = *js.bodyA;
+        btRigidBody* rb = js.bodyB;
+        // Bullet's kinematic flag is set with the body's kinematic state at every rebuild.
+        const bool aKinematic = ra.isKinematicObject();
+        const bool bKinematic = rb && rb->isKinematicObject();
+        if (aKinematic && (!rb || bKinematic)) continue;
         // Bodies that fell asleep under this drive stay asleep until it changes.
         const Quaternion& t = j->_targetRotation;
         const Quaternion& last = js.drivenTarget;
@@ -125,10 +154,9 @@ void PhysicsWorld::ApplyDrives(float dt) {
         js.drivenTarget = t;
         js.drivenSpring = j->_spring;
         js.drivenDamper = j->_damper;
-        const bool aSleeps = !js.a->State()->kinematicInWorld && !ra.isActive();
-        const bool bSleeps = rb && !js.b->State()->kinematicInWorld && !rb->isActive();
-        const bool awake = (!js.a->State()->kinematicInWorld && !aSleeps) ||
-                           (rb && !js.b->State()->kinematicInWorld && !bSleeps);
+        const bool aSleeps = !aKinematic && !ra.isActive();
+        const bool bSleeps = rb && !bKinematic && !rb->isActive();
+        const bool awake = (!aKinematic && !aSleeps) || (rb && !bKinematic && !bSleeps);
         if (!changed && !awake) continue;
         Quaternion qa = FromBt(ra.getOrientation());
         Quaternion qb = rb ? FromBt(rb->getOrientation()) : QuatIdentity();

@@ -120,6 +120,10 @@ struct JointState {
     std::unique_ptr<btTypedConstraint> constraint;
     Rigidbody* a = nullptr;
     Rigidbody* b = nullptr;
+    // The Bullet bodies the constraint holds (none for B when tied to the world), so the drive
+    // pass reaches them without a trip through the components and their states.
+    btRigidBody* bodyA = nullptr;
+    btRigidBody* bodyB = nullptr;
     bool framesKnown = false;
     btTransform frameA = btTransform::getIdentity();  // in A's object space
     btTransform frameB = btTransform::getIdentity();  // in B's object space (world space when none)
@@ -230,6 +234,7 @@ private:
     void WakeTouching(const btCollisionObject& o);
     // Asks the cache for the blocks of the bodies a per-body pass reaches a few places on.
     static void FetchAhead(const std::vector<Rigidbody*>& bodies, size_t i);
+    static void FetchAhead(const std::vector<Joint*>& joints, size_t i);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
