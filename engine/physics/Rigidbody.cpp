@@ -127,7 +127,16 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     }
 }
 
-Vector3 Rigidbody::WorldCenterOfMass() const { return Position() + Rotation() * _centerOfMass; }
+Vector3 Rigidbody::WorldCenterOfMass() const {
+    if (_state && _state->rb && _state->inWorld) {
+        // The pose read once: the same sum as Position() + Rotation() * centre of mass.
+        Vector3 p;
+        Quaternion r;
+        PhysicsWorld::ObjectPose(*this, _state->rb->getCenterOfMassTransform(), p, r);
+        return p + r * _centerOfMass;
+    }
+    return transform().Position() + transform().Rotation() * _centerOfMass;
+}
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& p) const {
     return Velocity() + Cross(AngularVelocity(), p - WorldCenterOfMass());
