@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <chrono>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Invoke.h"
 #include "engine/core/Log.h"
@@ -92,16 +94,25 @@ void Engine::RunFrame(float dt) {
             while (c.timeScale > 0 && c.fixedTime + c.fixedDelta <= c.time + 1e-7) {
                 c.fixedTime += c.fixedDelta;
                 c.inPhysicsStep = true;
-                for (const FrameStep& s : ph.steps)
-                    if (s.run) s.run();
+                for (const FrameStep& s : ph.steps) RunStep(s);
                 c.inPhysicsStep = false;
                 _physicsSteps++;
             }
             continue;
         }
-        for (const FrameStep& s : ph.steps)
-            if (s.run) s.run();
+        for (const FrameStep& s : ph.steps) RunStep(s);
     }
+}
+
+void Engine::RunStep(const FrameStep& s) {
+    if (!s.run) return;
+    if (!_stepTimer) {
+        s.run();
+        return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    s.run();
+    _stepTimer(_stepTimerUser, s.name, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
 }
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 namespace eng {
 
 class Engine;
+struct FrameStep;
 
 class EngineModule {
 public:
@@ -64,8 +65,16 @@ public:
     bool QuitRequested() const { return _quit; }
     uint64_t PhysicsSteps() const { return _physicsSteps; }
     uint64_t Frames() const { return _frames; }
+    // Told each frame-loop step's name and wall time in microseconds after it ran (benchmarks
+    // split a frame with it); none by default, and then no clock is read.
+    using StepTimer = void (*)(void* user, const std::string& step, double micros);
+    void SetStepTimer(StepTimer timer, void* user) {
+        _stepTimer = timer;
+        _stepTimerUser = user;
+    }
 
 private:
+    void RunStep(const FrameStep& s);
     void InstallCoreSteps();
     EngineOptions _options;
     std::unique_ptr<World> _world;
@@ -73,6 +82,8 @@ private:
     bool _quit = false;
     uint64_t _physicsSteps = 0;
     uint64_t _frames = 0;
+    StepTimer _stepTimer = nullptr;
+    void* _stepTimerUser = nullptr;
     double _simulatedReal = 0;
 };
 

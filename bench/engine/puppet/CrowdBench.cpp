@@ -2,9 +2,10 @@
 // (a) 10, 50 and 200 puppets walking apart with the lab's gait, standing on their muscles;
 // (b) the same numbers of limp puppets dropped in piles of ten. The piles are first timed while
 //     they fall and pile up, step by step against the same bodies and joints copied into a
-//     world on Bullet alone (ratio = ours / raw per body-step, goal at most 1.10); then they
-//     come to rest and sleep, and their steady frames are timed (asleep, they should cost
-//     next to nothing, the same per puppet at any count).
+//     world on Bullet alone (ratio = ours / raw per body-step, goal at most 1.10), for the whole
+//     frame and for our physics layer's steps alone; then they come to rest and sleep, and
+//     their steady frames are timed (asleep, they should cost next to nothing, the same per
+//     puppet at any count).
 // Counters: time per frame, cost per puppet, heap allocations per steady frame (goal 0). Each
 // bench checks that its scene does what it claims and fails otherwise.
 #include <benchmark/benchmark.h>
@@ -197,6 +198,14 @@ struct RawCopy {
     }
 };
 
+// The physics layer's own steps (Bullet's step with our syncs, drives and write-back, the contact
+// pass, interpolation), timed apart from the rest of the frame: the puppets' pose mapping and
+// muscles are not physics, and the raw copy has no rigs to map.
+void TimePhysics(void* user, const std::string& step, double micros) {
+    if (step == "PhysicsSimulate" || step == "PhysicsContacts" || step == "PhysicsInterpolation")
+        *static_cast<double*>(user) += micros;
+}
+
 // Apart, so a profiler's counts of the falling steps split into ours and Bullet's alone.
 [[gnu::noinline]] void StepOurs(Engine& e, float dt) { e.RunFrame(dt); }
 [[gnu::noinline]] void StepRaw(btDiscreteDynamicsWorld& w, float dt) { w.stepSimulation(dt, 0, dt); }
@@ -227,9 +236,10 @@ void BM_LimpPiles(benchmark::State& state) {
     for (RagdollPuppet* p : puppets) bodies += p->Muscles().size();
 
     // Falling and piling up: ours against the same bodies on Bullet alone, one step each.
-    double ours = 0, raw = 0;
+    double ours = 0, raw = 0, oursPhysics = 0;
     {
         RawCopy copy(PhysicsWorld::Current()->bullet());
+        engine->SetStepTimer(&TimePhysics, &oursPhysics);
         for (int i = 0; i < 100; ++i) {
             const auto t0 = Clock::now();
             StepOurs(*engine, dt);
@@ -239,6 +249,7 @@ void BM_LimpPiles(benchmark::State& state) {
             ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
             raw += std::chrono::duration<double, std::micro>(t2 - t1).count();
         }
+        engine->SetStepTimer(nullptr, nullptr);
     }
     // The piles come to rest and sleep, as heaps of bodies do within seconds.
     auto allAsleep = [&] {
@@ -295,6 +306,8 @@ void BM_LimpPiles(benchmark::State& state) {
     state.counters["falling_ours_us_per_step"] = ours / 100;
     state.counters["falling_raw_us_per_step"] = raw / 100;
     state.counters["falling_ratio"] = raw > 0 ? ours / raw : 0;
+    state.counters["falling_physics_us_per_step"] = oursPhysics / 100;
+    state.counters["falling_physics_ratio"] = raw > 0 ? oursPhysics / raw : 0;
 }
 BENCHMARK(BM_LimpPiles)->Arg(10)->Arg(50)->Arg(200)->Iterations(120)->Unit(benchmark::kMillisecond);
 
