@@ -60,7 +60,12 @@ eng::Task DailyReward::ClaimAnimation() {
         f->color.a = kFillStartAlpha;
         fill = eng::Tweens::Fade(f, 0.0f, kFillTime).SetUpdate(eng::TweenTime::Real);
     }
+    // A destroyed cell's tweens die with it: keep waiting then, so the destruction cancels the
+    // wait (and the claim awaiting it) rather than the animation seeming to end.
+    const eng::Ref<DailyReward> self(this);
     co_await eng::Tasks::WaitUntil(
-        [&] { return !loot.IsActive() && !lightWindow.IsActive() && !lightHeader.IsActive() && !fill.IsActive(); },
+        [&] {
+            return self && !loot.IsActive() && !lightWindow.IsActive() && !lightHeader.IsActive() && !fill.IsActive();
+        },
         eng::TaskPhase::Update, token);
 }
