@@ -141,6 +141,8 @@
 #include "game/core/render/ReplaceMaterials.h"
 #include "game/core/ui/ActionToggleObject.h"
 #include "game/core/world/TriggerInteraction.h"
+#include "game/progression/DailyReward.h"
+#include "game/progression/DailyRewards.h"
 #include "game/progression/DeployingLootBox.h"
 #include "game/progression/ItemsUnlocker.h"
 #include "game/progression/LootBox.h"
@@ -316,6 +318,8 @@ void RegisterGameComponents() {
     eng::TypeOf<LootBoxFree>();
     eng::TypeOf<DeployingLootBox>();
     eng::TypeOf<WeaponUnlocker>();
+    eng::TypeOf<DailyRewards>();
+    eng::TypeOf<DailyReward>();
     eng::TypeOf<ItemIconHolder>();
     eng::TypeOf<ReplaceMaterials>();
     eng::TypeOf<ActionToggleObject>();

@@ -1,8 +1,10 @@
 #include "game/core/TimersExensions.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/Prefs.h"
 
-void TimersExensions::WriteToPrefsDays(std::chrono::system_clock::duration span, const std::string& key) {
-    auto days = std::chrono::duration_cast<std::chrono::days>(span).count();
-    eng::Prefs::SetInt(key, static_cast<int>(days));
+void TimersExensions::SaveDays(long long days, const std::string& key) {
+    eng::Prefs::SetInt(key, static_cast<int>(std::clamp<long long>(days, INT_MIN, INT_MAX)));
 }
