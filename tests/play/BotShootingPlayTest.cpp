@@ -3,8 +3,11 @@
 // deals; a rocket bot's javelin dives onto the player and the blast is the bot's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/render/LineRenderer.h"
 #include "game/arsenal/TweenProjectile.h"
 #include "game/bots/BotAggression.h"
@@ -131,6 +134,35 @@ TEST_F(BotShooting, ARocketBotsJavelinDivesOntoThePlayerAndTheBlastIsCreditedToT
     EXPECT_GT(javelinFrames, 10) << "the javelin's flight was not seen";
     EXPECT_EQ(s.health->DamageSourceHealth.Get(), bot->GetComponent<BotHealth>());
     EXPECT_TRUE(bot->IsActive) << "its own blast broke the bot";
+}
+
+// Every bot of the yard at the player for two minutes (the player does not fall): the tracers,
+// blood, javelins and grenades all go back to their pools, nothing piles up, nothing breaks.
+TEST_F(BotShooting, AYardFightOfTwoMinutesLeavesNoLitter) {
+    s.health->SetInvul(true);
+    for (BotBehaviour* b : bots) Provoke(b);
+    std::vector<eng::Ref<BotBehaviour>> alive(bots.begin(), bots.end());
+    const int errors = eng::Log::Errors();
+    int shots = 0;
+    for (BotBehaviour* b : bots) b->GetComponent<BotAggression>()->OnShootPreparing.Add(this, [&] { ++shots; });
+    size_t objectsAt30 = 0, parkedAt30 = 0, mostObjectsAfter = 0;
+    float t = 0;
+    s.Seconds(120, [&] {
+        t += play::kFrame;
+        const size_t objects = s.world().world().LiveObjectCount();
+        if (objectsAt30 == 0 && t >= 30) {
+            objectsAt30 = objects;
+            parkedAt30 = eng::ObjectPool::Count().parked;
+        }
+        if (t >= 30) mostObjectsAfter = std::max(mostObjectsAfter, objects);
+    });
+    EXPECT_GT(shots, 40) << "the bots hardly fired";
+    EXPECT_EQ(eng::Log::Errors(), errors);
+    EXPECT_LE(mostObjectsAfter, objectsAt30 + 60) << "objects pile up";
+    EXPECT_LE(eng::ObjectPool::Count().parked, parkedAt30 + 30) << "the pools keep growing";
+    EXPECT_EQ(eng::ObjectPool::Count().pendingReturns, static_cast<size_t>(Live<ShootTracer>()));
+    for (auto& b : alive)
+        if (b) b->GetComponent<BotAggression>()->OnShootPreparing.Remove(this);
 }
 
 }  // namespace
