@@ -140,7 +140,9 @@ void BotAggression::CastProjectile() {
     grenade->Launch(m.Forward(), static_cast<float>(a) + static_cast<float>(b - a) * t);
 }
 
-bool BotAggression::IsOwnCollider(const eng::Collider* c) const {
+bool BotAggression::PassesThrough(const eng::Collider* c) const {
+    // An invisible trigger volume stops no bullet; one on the cover layer still cancels the shot.
+    if (c->IsTrigger() && c->gameObject().Layer() != kCoverLayer) return true;
     if (c->transform().IsChildOf(&transform())) return true;
     // A limp bot's limbs hang outside its hierarchy.
     const RagdollPart* part = c->GetComponent<RagdollPart>();
@@ -150,13 +152,14 @@ bool BotAggression::IsOwnCollider(const eng::Collider* c) const {
 
 bool BotAggression::LineOfFire(eng::Vector3 from, eng::Vector3 to, eng::RaycastHit& hit) {
     if (!eng::Physics::Linecast(from, to, hit, _shootLayers)) return false;
-    if (!IsOwnCollider(hit.collider)) return true;
-    // The gun sits against the bot's own limbs: take the nearest hit beyond them.
+    if (!PassesThrough(hit.collider)) return true;
+    // Past the bot's own limbs (the gun sits against them) and trigger volumes: the nearest hit beyond.
     const float length = eng::Distance(from, to);
-    const int n = eng::Physics::RaycastAll(from, (to - from) / length, _hits, kHitBuffer, length, _shootLayers);
+    if (length < 1e-6f) return false;
+    const int n = eng::Physics::RaycastAll(from, (to - from) / length, s_hits, kHitBuffer, length, _shootLayers);
     const eng::RaycastHit* best = nullptr;
     for (int i = 0; i < n; ++i)
-        if (!IsOwnCollider(_hits[i].collider) && (!best || _hits[i].distance < best->distance)) best = &_hits[i];
+        if (!PassesThrough(s_hits[i].collider) && (!best || s_hits[i].distance < best->distance)) best = &s_hits[i];
     if (!best) return false;
     hit = *best;
     return true;

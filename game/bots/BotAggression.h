@@ -2,8 +2,8 @@
 // Whom a humanoid bot fights and how it shoots: setting a target turns the bot's decisions to
 // Aggressive; while it stands to shoot, its gun gets ready at the weapon's pace, and half a
 // second after it is ready the shot goes off: tracers, the laser, a javelin or a grenade at the
-// target, when the line of fire from the gun reaches something. The bot's own body never stops
-// its line of fire.
+// target, when the line of fire from the gun reaches something. Neither the bot's own body nor a
+// trigger volume (off the cover layer) stops its line of fire.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Physics.h"
@@ -55,9 +55,10 @@ protected:
 
 private:
     eng::Transform& Muzzle() { return _aim ? *_aim.Get() : transform(); }
-    // The first thing between the gun and `to` on the shoot layers, past the bot's own body.
+    // The first thing between the gun and `to` on the shoot layers, past the bot's own body and
+    // trigger volumes.
     bool LineOfFire(eng::Vector3 from, eng::Vector3 to, eng::RaycastHit& hit);
-    bool IsOwnCollider(const eng::Collider* c) const;
+    bool PassesThrough(const eng::Collider* c) const;
     void SpawnTracer(eng::Vector3 from, eng::Vector3 to);
 
     // Settings
@@ -77,5 +78,5 @@ private:
     float _prepareGunTime = 0;
     bool _isShootPrepared = false;
     static constexpr int kHitBuffer = 16;
-    eng::RaycastHit _hits[kHitBuffer];  // kept, so a blocked line test allocates nothing
+    static inline eng::RaycastHit s_hits[kHitBuffer];  // shared: shots run one at a time, on the main thread
 };

@@ -110,9 +110,9 @@ struct GunRig : WorldRig {
         tw.world().FindObjectsOfType(v);
         return v;
     }
-    static std::string Block(const std::string& name, float z, int layer) {
+    static std::string Block(const std::string& name, float z, int layer, bool trigger = false) {
         return R"(,{"name":")" + name + R"(","layer":)" + std::to_string(layer) + R"(,"position":[0,1,)" + std::to_string(z) +
-               R"(],"components":[{"type":"BoxCollider"}]})";
+               R"(],"components":[{"type":"BoxCollider","isTrigger":)" + (trigger ? "true" : "false") + "}]}";
     }
 };
 
@@ -183,7 +183,10 @@ TEST(BotShots, ShotsThatCannotReachAreDroppedBeforeOrAfterTheMuzzleEffects) {
         {"cover on layer 4 first", GunRig::Block("Cover", 5, 4), false, false, 1, 0, 0},
         {"nothing to hit", "", false, true, 1, 0, 0},
         {"a wall takes it", GunRig::Block("Wall", 5, 0), false, false, 1, 1, 0},
-        {"layers it cannot hit", GunRig::Block("Trigger zone", 5, 11), false, false, 1, 1, 45},
+        {"layers it cannot hit", GunRig::Block("Play area", 5, 11), false, false, 1, 1, 45},
+        {"a trigger volume lets it through", GunRig::Block("Pickup zone", 5, 0, true), false, false, 1, 1, 45},
+        {"a trigger on layer 4 cancels it", GunRig::Block("Shield", 5, 4, true), false, false, 1, 0, 0},
+        {"cover behind the target is never reached", GunRig::Block("Cover", 12, 4), false, false, 1, 1, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
