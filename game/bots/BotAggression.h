@@ -30,7 +30,7 @@ public:
     static constexpr float kJavelinStartSpeed = 200;
     static constexpr float kJavelinAcceleration = 100;
 
-    float AdditiveDamage = 1;      // the damage syringe raises it
+    float AdditiveDamage = 1;         // the damage syringe raises it
     eng::Ref<eng::Transform> Target;  // none while neutral
     eng::Event<> OnShootPreparing;
 
