@@ -14,14 +14,18 @@
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotHealth.h"
 #include "game/bots/BotMovement.h"
+#include "game/bots/BotStates.h"
 #include "game/bots/BotWeapons.h"
 #include "game/bots/ShootTracer.h"
+#include "game/player/WeaponController.h"
 #include "tests/play/PlaySession.h"
 
 using eng::Vector3;
 using WeaponType = BotWeapons::WeaponType;
 
 namespace {
+
+bool Hitscan(WeaponType t) { return BotAggression::HitDamage(t, 1) > 0; }
 
 struct BotShooting : ::testing::Test {
     play::PlaySession s;
@@ -33,7 +37,6 @@ struct BotShooting : ::testing::Test {
         s.Frames(2);
     }
     static WeaponType Weapon(BotBehaviour* b) { return b->GetComponent<BotWeapons>()->Type_; }
-    static bool Hitscan(WeaponType t) { return BotAggression::HitDamage(t, 1) > 0; }
     // Behind the start, where no prop stands in the line of fire.
     BotBehaviour* Place(BotBehaviour* bot) {
         bot->GetComponent<BotMovement>()->Warp(s.Position() + Vector3{0, 0, -8});
@@ -134,6 +137,35 @@ TEST_F(BotShooting, ARocketBotsJavelinDivesOntoThePlayerAndTheBlastIsCreditedToT
     EXPECT_GT(javelinFrames, 10) << "the javelin's flight was not seen";
     EXPECT_EQ(s.health->DamageSourceHealth.Get(), bot->GetComponent<BotHealth>());
     EXPECT_TRUE(bot->IsActive) << "its own blast broke the bot";
+}
+
+// The whole chain as played: the rifle's bullets hit a bot standing 7 m ahead, the bot turns on
+// the player and its return fire takes the player's hit points.
+TEST(BotShootingRifle, ABotShotWithTheRifleFiresBack) {
+    play::PlaySession s([](eng::Json& j) {
+        play::PlacePlayer(j, {-12, 0, 3});
+        for (eng::Json& o : j["objects"]) {
+            if (o.value("id", "") == "range") o["children"] = eng::Json::array();  // no crates in the way
+            if (o.value("id", "") == "bots") o["children"][0]["position"] = eng::Json::array({-12, 0, 10});
+        }
+    });
+    auto* bot = s.world().FindInScene("HumanoidBot")->GetComponent<BotBehaviour>();
+    ASSERT_LT(eng::Distance(bot->transform().Position(), Vector3{-12, 0, 10}), 0.5f);
+    bot->GetComponent<BotStates>()->Stop(States::Idle);  // it stands where it was put
+    auto* slot = s.world().FindInScene("Player")->GetComponent<WeaponController>();
+    slot->CreateAndChangeWeapon(s.world().world().LoadTemplate("templates/Rifle.json"), false);
+    s.Frames(2);
+    s.DragCamera({0, 24});  // the view on the bot's legs
+    s.Hold(eng::input::Key::LeftCtrl);
+    ASSERT_TRUE(s.Until([&] { return bot->GetComponent<BotStates>()->CurrentState == States::Aggressive; }, 2))
+        << "the rifle never hit the bot";
+    s.Release(eng::input::Key::LeftCtrl);
+    const WeaponType type = bot->GetComponent<BotWeapons>()->Type_;
+    const int hp0 = s.Hp();
+    ASSERT_TRUE(s.Until([&] { return s.Hp() < hp0; }, 5)) << "the bot never hit back (weapon " << static_cast<int>(type) << ")";
+    if (Hitscan(type)) {
+        EXPECT_EQ(hp0 - s.Hp(), BotAggression::HitDamage(type, 1));
+    }
 }
 
 // Every bot of the yard at the player for two minutes (the player does not fall): the tracers,
