@@ -25,6 +25,7 @@
 // Explosions and explosives
 #include "game/core/damage/ContactDetonator.h"
 #include "game/core/damage/DamageLaser.h"
+#include "game/core/damage/DespawnOnParticleStop.h"
 #include "game/core/damage/DetachChildrenOnDestroy.h"
 #include "game/core/damage/Exploder.h"
 #include "game/core/damage/ExplosionCaster.h"
@@ -63,6 +64,8 @@
 #include "game/bots/BotRotation.h"
 #include "game/bots/BotStates.h"
 #include "game/bots/BotTreyPart.h"
+#include "game/bots/BotWeapons.h"
+#include "game/bots/ShootTracer.h"
 #include "game/core/AnimationEventAsset.h"
 #include "game/core/ApplyTimescaleOnEnable.h"
 #include "game/core/ChangePlayerLoop.h"
@@ -190,6 +193,7 @@ void RegisterGameComponents() {
     eng::TypeOf<MineTrigger>();
     eng::TypeOf<DamageLaser>();
     eng::TypeOf<DetachChildrenOnDestroy>();
+    eng::TypeOf<DespawnOnParticleStop>();
     // Frame services
     eng::TypeOf<TimersHelper>();
     eng::TypeOf<TimescaleController>();
@@ -359,6 +363,8 @@ void RegisterGameComponents() {
     eng::TypeOf<Barrier>();
     eng::TypeOf<AgroToPlayer>();
     eng::TypeOf<BotAggression>();
+    eng::TypeOf<BotWeapons>();
+    eng::TypeOf<ShootTracer>();
     eng::TypeOf<AttentionPoints>();
     eng::TypeOf<BossActivator>();
 

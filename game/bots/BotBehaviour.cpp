@@ -221,7 +221,7 @@ void BotBehaviour::OnFrame() {
             }
             const float d = eng::Distance(transform().Position(), target->Position());
             bool pose;
-            if (d > 25 && !agg->InShootingPosition) {
+            if (d > 25 && !agg->InShootingPosition()) {
                 SetPose(1, 4);
                 move->MoveTo(target);
                 pose = false;

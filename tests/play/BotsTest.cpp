@@ -111,7 +111,10 @@ TEST_F(Bots, ACrateThrownAtFiveMetresASecondKnocksABotLimpAndItStandsFiveSeconds
 TEST_F(Bots, WalkersKnockedDownWalkOnAfterTheyStand) {
     s.Seconds(3);  // on their way somewhere
     for (BotBehaviour* bot : bots) {
-        const Vector3 chest = bot->RootBone()->Position() + Vector3{0, 0.3f, 0};
+        // Aimed where a walker will be when the crate arrives, a quarter of a second later.
+        Vector3 lead = bot->GetComponent<eng::NavMeshAgent>()->Velocity() * 0.25f;
+        lead.y = 0;
+        const Vector3 chest = bot->RootBone()->Position() + Vector3{0, 0.3f, 0} + lead;
         Throw(chest + Vector3{0, 0, -1.5f}, {0, 0, 6});
     }
     ASSERT_TRUE(s.Until([&] { return std::none_of(bots.begin(), bots.end(), [](BotBehaviour* b) { return b->IsActive; }); }, 1))
@@ -259,7 +262,7 @@ TEST_F(Bots, ABotShotByThePlayerTurnsHostileClosesInAndTakesItsShootingPose) {
     EXPECT_FALSE(anim->GetBool("ShootPosition"));
     ASSERT_TRUE(s.Until([&] { return anim->GetBool("ShootPosition"); }, 8)) << "never closed in";
     EXPECT_LE(eng::Distance(bot->transform().Position(), s.Position()), 25.2f);
-    EXPECT_TRUE(bot->GetComponent<BotAggression>()->IsPreparingToShoot());
+    EXPECT_TRUE(bot->GetComponent<BotAggression>()->InShootingPosition());
     // Facing the player.
     s.Seconds(1);
     Vector3 to = s.Position() - bot->transform().Position();

@@ -68,7 +68,6 @@ public:
     bool Setup(std::string& why) {
         if (!_game.Complete()) return (why = "the game scene has no player"), false;
         eng::World& w = _game.engine->world();
-        eng::Random::Seed(11);
         eng::GameObject* player = UserControlThirdPerson::Player ? &UserControlThirdPerson::Player->gameObject() : nullptr;
         _slot = player ? player->GetComponent<WeaponController>() : nullptr;
         _playerHealth = player ? player->GetComponent<Health>() : nullptr;
@@ -88,6 +87,8 @@ public:
             }
         }
         if (!_carried) return (why = "the scene already holds all the bots"), false;
+        // Seeded once the bots are made (each draws its gun), so their walks keep clear of the blasts.
+        eng::Random::Seed(11);
         // The view levelled (a drag of the right mouse button), then the fire key held until the
         // beam catches the bot; held from then on.
         _game.Frames(10);
