@@ -131,6 +131,8 @@
 #include "game/player/CharacterPuppet.h"
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/player/CustomFallBehaviour.h"
+#include "game/player/PlayerDamage.h"
+#include "game/player/PlayerDeath.h"
 #include "game/player/TrajectoryLineCustom.h"
 #include "game/player/UserControlThirdPerson.h"
 #include "game/player/WeaponAnimationSystem.h"
@@ -241,6 +243,9 @@ void RegisterGameComponents() {
     // Body animation state machine
     eng::TypeOf<CustomCharacterAnimation>();
     eng::TypeOf<CustomFallBehaviour>();
+    // Death and return, hurt flash, teleports
+    eng::TypeOf<PlayerDeath>();
+    eng::TypeOf<PlayerDamage>();
 
     // Weapon framework
     eng::TypeOf<AbstractItem>();
