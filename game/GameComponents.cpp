@@ -133,6 +133,11 @@
 #include "game/player/CustomFallBehaviour.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerDeath.h"
+#include "game/player/PlayerTP.h"
+#include "game/player/Suicide.h"
+#include "game/player/TPRandom.h"
+#include "game/player/TPRigidbody.h"
+#include "game/player/ToggleCharacterController.h"
 #include "game/player/TrajectoryLineCustom.h"
 #include "game/player/UserControlThirdPerson.h"
 #include "game/player/WeaponAnimationSystem.h"
@@ -246,6 +251,11 @@ void RegisterGameComponents() {
     // Death and return, hurt flash, teleports
     eng::TypeOf<PlayerDeath>();
     eng::TypeOf<PlayerDamage>();
+    eng::TypeOf<PlayerTP>();
+    eng::TypeOf<TPRandom>();
+    eng::TypeOf<TPRigidbody>();
+    eng::TypeOf<Suicide>();
+    eng::TypeOf<ToggleCharacterController>();
 
     // Weapon framework
     eng::TypeOf<AbstractItem>();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/analytics/AnalyticsSender.h"
 #include "game/core/world/CharSpawnPoints.h"
+#include "game/player/PlayerTP.h"
 
 void PlayerDeath::Describe(eng::Schema<PlayerDeath>& s) {
     s.Field("_health", &PlayerDeath::_health, "the player's health; its death starts the sequence")
@@ -105,10 +106,7 @@ void PlayerDeath::MoveToSpawnPoint() {
         eng::Log::Warning("PlayerDeath: no spawn point; the player gets up where it fell");
         return;
     }
-    if (eng::Rigidbody* body = MoverBody()) {
-        body->SetPosition(point->Position());
-        body->SetRotation(point->Rotation());
-    }
+    if (eng::Rigidbody* body = MoverBody()) PlayerTP::MoveWithRagdoll(*body, _puppet.Get(), point->Position(), point->Rotation());
 }
 
 void PlayerDeath::Revive() {

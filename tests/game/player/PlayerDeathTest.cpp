@@ -1,6 +1,6 @@
 // The shipped player's death and return, run on the game scene: the timeline a player sees
 // (down, dissolved, moved to a spawn point, up again invulnerable), a death during the return,
-// and the hurt flash.
+// the hurt flash, and the teleports, the kill and the vehicle switch that work on the same body.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,32 +8,39 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/camera/CameraModule.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/ik/IkModule.h"
 #include "engine/puppet/PuppetModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
+#include "game/GameModules.h"
 #include "game/core/world/CharSpawnPoints.h"
 #include "game/player/PlayerDamage.h"
 #include "game/player/PlayerDeath.h"
+#include "game/player/PlayerTP.h"
+#include "game/player/Suicide.h"
+#include "game/player/TPRandom.h"
+#include "game/player/ToggleCharacterController.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace {
 
-class PlayerDeathScene : public player_test::PlayerFixture {
+class PlayerDeathScene : public ::testing::Test {
 protected:
     PlayerDeathScene() {
-        tw.engine().AddModule<eng::AnimationModule>();
-        tw.engine().AddModule<eng::IkModule>();
-        tw.engine().AddModule<eng::PuppetModule>();
-        eng::ui::RegisterUiComponents();
-        tw.engine().AddModule<eng::ui::UiModule>();
-        tw.engine().AddModule<eng::RenderModule>();
-        tw.engine().AddModule<eng::CameraModule>();
-        tw.engine().AddModule<eng::AudioModule>(false);
-        tw.engine().AddModule<eng::TweenModule>();
-        tw.world().LoadSceneNow("GameScene");
+        player_test::ClearStatics();
+        InstallGameModules(tw.engine(), false);  // as the game installs them
+        std::string text;
+        EXPECT_TRUE(eng::Paths::ReadFile(eng::Paths::AssetPath("scenes/GameScene.json"), text));
+        eng::Json json = eng::Json::parse(text);
+        // Away from every spawn point, so the return is seen.
+        for (eng::Json& o : json["objects"])
+            if (o.value("id", "") == "player") o["position"] = {3, 0, 3};
+        eng::Scene* scene = tw.LoadSceneText(json.dump(), "GameScene.json");
+        tw.world().OnSceneLoaded.Raise(*scene);
         eng::GameObject* player = tw.world().Find("Player");
         health = player->GetComponent<Health>();
         death = player->GetComponent<PlayerDeath>();
@@ -41,14 +48,14 @@ protected:
         body = tw.world().Find("Player/Body")->GetComponent<eng::Rigidbody>();
         puppet = tw.world().Find("Player/Puppet")->GetComponent<eng::RagdollPuppet>();
         part = tw.world().Find("Player/Body/Character/Hips/Spine/Body")->GetComponent<eng::Renderer>();
-        tw.Step(30);
-        // Away from every spawn point, so the return is seen.
-        body->SetPosition({3, 0.2f, 3});
-        tw.Step(30);
+        tw.Step(30);  // settled
         eng::Log::Capture(true);
         eng::Log::ClearCaptured();
     }
-    ~PlayerDeathScene() override { eng::Log::Capture(false); }
+    ~PlayerDeathScene() override {
+        eng::Log::Capture(false);
+        player_test::ClearStatics();
+    }
 
     void Die() {
         _deathAt = eng::Time::GameTime();
@@ -62,8 +69,16 @@ protected:
     float SpawnDistance() const {
         float best = 1e9f;
         for (const eng::Ref<eng::Transform>& p : CharSpawnPoints::CurrentInstance->_points)
-            best = std::min(best, eng::Distance(body->transform().Position(), p->Position()));
+            best = std::min(best, eng::Distance(body->Position(), p->Position()));
         return best;
+    }
+    float RagdollOffset() const {
+        return eng::Distance(puppet->Muscles()[0].body->Position(), body->Position());
+    }
+    eng::Transform* Place(eng::Vector3 p, float yaw = 0) {
+        eng::GameObject* g = tw.Create("Place");
+        g->transform().SetPositionAndRotation(p, eng::Euler(0, yaw, 0));
+        return &g->transform();
     }
     float Dissolve() { return part->GetMaterials()[0]->GetFloat("_Dissolve"); }
 
@@ -73,6 +88,7 @@ protected:
     eng::Rigidbody* body = nullptr;
     eng::RagdollPuppet* puppet = nullptr;
     eng::Renderer* part = nullptr;
+    testing_support::TestWorld tw;
 
 private:
     double _deathAt = 0;
@@ -114,6 +130,7 @@ TEST_F(PlayerDeathScene, ComesBackAtASpawnPointFullAndInvulnerableAfterFiveAndAH
     EXPECT_TRUE(puppet->Enabled());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
     EXPECT_EQ(puppet->State(), eng::PuppetState::Alive);
+    EXPECT_LT(RagdollOffset(), 1.5f) << "the ragdoll was left where the body fell";
     At(5.45f);
     EXPECT_TRUE(death->Respawning());
     EXPECT_GT(Dissolve(), 0.0f);
@@ -206,4 +223,88 @@ TEST_F(PlayerDeathScene, SetInvulLastsTenHours) {
     health->ApplyDamage(1000);
     EXPECT_FALSE(health->IsDead);
     EXPECT_TRUE(health->IsInvul());
+}
+
+TEST_F(PlayerDeathScene, ASeatTeleportKeepsTheBodyKinematicUntilTheReturnLetsItGo) {
+    PlayerTP* tp = tw.world().Find("Player")->GetComponent<PlayerTP>();
+    ASSERT_NE(tp, nullptr);
+    tp->Telepotr(Place({2, 3, 8}, 90), true);
+    EXPECT_FALSE(body->IsKinematic());  // waits for the physics step
+    tw.Step(2);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_FALSE(puppet->Enabled());
+    EXPECT_LT(eng::Distance(body->Position(), {2, 3, 8}), 1e-3f);
+    tw.StepSeconds(3.0f);
+    EXPECT_TRUE(body->IsKinematic()) << "a kept body was let go";
+    EXPECT_LT(eng::Distance(body->Position(), {2, 3, 8}), 1e-3f);
+
+    tp->Telepotr(Place({-2, 0.3f, 2}), false);
+    tw.StepSeconds(0.9f);
+    EXPECT_TRUE(body->IsKinematic());
+    tw.StepSeconds(0.2f);
+    EXPECT_FALSE(body->IsKinematic());
+    EXPECT_TRUE(puppet->Enabled());
+    EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
+    EXPECT_EQ(puppet->State(), eng::PuppetState::Alive);
+    tw.StepSeconds(2.0f);
+    EXPECT_LT(eng::Distance(body->Position(), {-2, 0.3f, 2}), 0.5f);
+    EXPECT_LT(RagdollOffset(), 1.5f);
+}
+
+TEST_F(PlayerDeathScene, TPRandomSendsThePlayerOnFootAndTheTitanWhenRidden) {
+    auto* tpRandom = tw.Create("TP")->AddComponent<TPRandom>();
+    tpRandom->Activate();  // no Titan: the player goes
+    tw.StepSeconds(1.5f);
+    EXPECT_LT(SpawnDistance(), 0.5f);
+    EXPECT_FALSE(body->IsKinematic());
+
+    eng::GameObject* titan = tw.Create("Titan");
+    titan->transform().SetPosition({20, 0, 20});
+    auto* titanBody = titan->AddComponent<eng::Rigidbody>();
+    titanBody->SetKinematic(true);
+    auto* zone = titan->AddComponent<AvailableZoneDetector>();
+    zone->SetControlZonesCount(2);
+    tpRandom->_titanRB = titanBody;
+    tpRandom->_titanZoneDetector = zone;
+    PlayerTP::MoveWithRagdoll(*body, puppet, {3, 0.2f, 3}, eng::QuatIdentity());
+    tw.Step(10);
+    ToggleCharacterController::Instance->DisableCharacter();  // boarded
+    tpRandom->Activate();
+    tw.StepSeconds(1.5f);
+    float nearest = 1e9f;
+    for (const eng::Ref<eng::Transform>& p : CharSpawnPoints::CurrentInstance->_points)
+        nearest = std::min(nearest, eng::Distance(titan->transform().Position(), p->Position()));
+    EXPECT_LT(nearest, 1e-3f);
+    EXPECT_EQ(zone->ControlZonesCount(), 0);
+    EXPECT_GT(SpawnDistance(), 1.0f) << "the player was sent instead of the Titan";
+}
+
+TEST_F(PlayerDeathScene, LeavingAVehicleBringsTheBodyBackAtTheExitPoint) {
+    ToggleCharacterController* toggle = ToggleCharacterController::Instance.Get();
+    ASSERT_NE(toggle, nullptr);
+    UserControlThirdPerson* controls = UserControlThirdPerson::Player.Get();
+    toggle->DisableCharacter();
+    EXPECT_FALSE(body->gameObject().ActiveSelf());
+    EXPECT_FALSE(controls->Enabled());
+    tw.StepSeconds(1.0f);
+    ToggleCharacterController::EnableCharacterS(Place({-3, 0.3f, 5}));
+    EXPECT_TRUE(body->gameObject().ActiveSelf());
+    EXPECT_TRUE(controls->Enabled());
+    tw.StepSeconds(3.0f);
+    EXPECT_LT(eng::Distance(body->Position(), {-3, 0.3f, 5}), 0.5f);
+    EXPECT_FALSE(body->IsKinematic());
+    EXPECT_FALSE(health->IsDead);
+}
+
+TEST_F(PlayerDeathScene, SuicideKillsThePlayerUnlessInvulnerable) {
+    auto* suicide = tw.Create("Button")->AddComponent<Suicide>();
+    health->SetInvul(true);
+    suicide->Run();
+    EXPECT_FALSE(health->IsDead);
+    health->SetInvul(false);
+    suicide->Run();
+    EXPECT_TRUE(health->IsDead);
+    EXPECT_TRUE(death->Respawning());
+    UserControlThirdPerson::Player = nullptr;
+    suicide->Run();  // no player: nothing to do
 }
