@@ -132,6 +132,7 @@
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/player/CustomFallBehaviour.h"
 #include "game/player/PlayerDamage.h"
+#include "game/player/PhysicalHitDetector.h"
 #include "game/player/PlayerDeath.h"
 #include "game/player/PlayerTP.h"
 #include "game/player/Suicide.h"
@@ -256,6 +257,7 @@ void RegisterGameComponents() {
     eng::TypeOf<TPRigidbody>();
     eng::TypeOf<Suicide>();
     eng::TypeOf<ToggleCharacterController>();
+    eng::TypeOf<PhysicalHitDetector>();
 
     // Weapon framework
     eng::TypeOf<AbstractItem>();

@@ -11,6 +11,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/ik/HitReactionSolver.h"
+#include "engine/physics/Collider.h"
 #include "engine/ik/IkModule.h"
 #include "engine/puppet/PuppetModule.h"
 #include "engine/render/RenderModule.h"
@@ -307,4 +309,23 @@ TEST_F(PlayerDeathScene, SuicideKillsThePlayerUnlessInvulnerable) {
     EXPECT_TRUE(death->Respawning());
     UserControlThirdPerson::Player = nullptr;
     suicide->Run();  // no player: nothing to do
+}
+
+TEST_F(PlayerDeathScene, AThrownCrateMakesThePlayerFlinch) {
+    auto* reaction = tw.world().Find("Player/Body/Character")->GetComponent<eng::HitReactionSolver>();
+    ASSERT_NE(reaction, nullptr);
+    eng::GameObject* crate = tw.Create("Crate");
+    crate->transform().SetPosition(body->Position() + eng::Vector3{0, 1.0f, -2.0f});
+    crate->AddComponent<eng::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    auto* rb = crate->AddComponent<eng::Rigidbody>();
+    rb->SetMass(20);
+    rb->SetUseGravity(false);
+    tw.Step();
+    rb->SetVelocity({0, 0, 10});
+    bool flinched = false;
+    for (int i = 0; i < 40 && !flinched; ++i) {
+        tw.Step();
+        flinched = reaction->InProgress();
+    }
+    EXPECT_TRUE(flinched);
 }
