@@ -134,6 +134,14 @@
 #include "game/player/CharacterPuppet.h"
 #include "game/player/CustomCharacterAnimation.h"
 #include "game/player/CustomFallBehaviour.h"
+#include "game/player/PlayerDamage.h"
+#include "game/player/PhysicalHitDetector.h"
+#include "game/player/PlayerDeath.h"
+#include "game/player/PlayerTP.h"
+#include "game/player/Suicide.h"
+#include "game/player/TPRandom.h"
+#include "game/player/TPRigidbody.h"
+#include "game/player/ToggleCharacterController.h"
 #include "game/player/TrajectoryLineCustom.h"
 #include "game/player/UserControlThirdPerson.h"
 #include "game/player/WeaponAnimationSystem.h"
@@ -247,6 +255,15 @@ void RegisterGameComponents() {
     // Body animation state machine
     eng::TypeOf<CustomCharacterAnimation>();
     eng::TypeOf<CustomFallBehaviour>();
+    // Death and return, hurt flash, teleports
+    eng::TypeOf<PlayerDeath>();
+    eng::TypeOf<PlayerDamage>();
+    eng::TypeOf<PlayerTP>();
+    eng::TypeOf<TPRandom>();
+    eng::TypeOf<TPRigidbody>();
+    eng::TypeOf<Suicide>();
+    eng::TypeOf<ToggleCharacterController>();
+    eng::TypeOf<PhysicalHitDetector>();
 
     // Weapon framework
     eng::TypeOf<AbstractItem>();

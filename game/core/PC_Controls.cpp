@@ -11,7 +11,7 @@ constexpr float kLookSpeedHorizontal = 5.0f;
 void PC_Controls::Describe(eng::Schema<PC_Controls>& s) {
     s.Field("_gameplayUI", &PC_Controls::_gameplayUI, "the game's UI, hidden by F1")
         .Field("_helpUI", &PC_Controls::_helpUI, "the help overlay, hidden by F1")
-        .Field("_characterHealth", &PC_Controls::_characterHealth, "the player's health, raised by F2")
+        .Field("_characterHealth", &PC_Controls::_characterHealth, "the player's health, raised by F2, killed by F3")
         .Field("_virtualCamera", &PC_Controls::_virtualCamera, "the player's virtual camera, turned with the right button")
         .Op("HideUI", &PC_Controls::HideUI);
 }
@@ -29,6 +29,9 @@ void PC_Controls::OnFrame() {
             h->Heal(h->TotalHP);
         }
     }
+    // Through damage, like any other death: invulnerability still holds.
+    if (keys[eng::input::Key::F3].pressedThisFrame)
+        if (Health* h = _characterHealth.Get()) h->Kill();
     if (eng::PanTiltLook* pov = _pov.Get()) {
         bool turning = eng::input::Mouse()[eng::input::MouseButton::Right].down;
         pov->VerticalAxis.MaxSpeed = turning ? kLookSpeedVertical : 0.0f;

@@ -3,10 +3,13 @@
 // ends near x = 3).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
 
 #include "engine/core/Json.h"
 
@@ -55,6 +58,11 @@ protected:
         return in.good() ? eng::Json::parse(in) : eng::Json::object();
     }
 
+    std::string Output() const {
+        std::ifstream o(dir / "out.txt");
+        return std::string(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
+    }
+
     fs::path dir;
 };
 
@@ -80,6 +88,41 @@ TEST_F(GameBinaryTest, RunsForwardThenRightAtFullSpeedAndEndsWhole) {
     EXPECT_GT(x, 7.5f);
     EXPECT_NEAR(y, 0.475f, 0.05f) << "not standing at the hover height";
     const eng::Json* health = Component(*player, "HealthWithArmor");  // the player's health takes armor
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ((*health)["HP"].get<int>(), 100);
+}
+
+// Killed away from the spawn points (F3), the player is back about five and a half seconds later:
+// standing at one of them with full hit points, the death logged once.
+TEST_F(GameBinaryTest, AKilledPlayerStandsAtASpawnPointWithFullHealthSixSecondsLater) {
+    const eng::Json script = eng::Json::parse(R"([
+        {"t": 0.5, "key": "w", "down": true},
+        {"t": 2.5, "key": "w", "down": false},
+        {"t": 3.0, "key": "f3", "down": true},
+        {"t": 3.1, "key": "f3", "down": false}
+    ])");
+    const eng::Json scene = Play(script, 10);
+    const std::string out = Output();
+    size_t deaths = 0;
+    for (size_t at = out.find("Player death"); at != std::string::npos; at = out.find("Player death", at + 1)) ++deaths;
+    EXPECT_EQ(deaths, 1u);
+    EXPECT_NE(out.find("Analytics: Death"), std::string::npos);
+    ASSERT_TRUE(scene.contains("objects"));
+    const eng::Json* player = nullptr;
+    for (const eng::Json& o : scene["objects"])
+        if (o.value("name", "") == "Player") player = &o;
+    ASSERT_NE(player, nullptr);
+    const eng::Json* body = FindByName(*player, "Body");
+    ASSERT_NE(body, nullptr);
+    const eng::Json& p = (*body)["position"];
+    const float x = p[0].get<float>(), y = p[1].get<float>(), z = p[2].get<float>();
+    // The scene's spawn points (feet).
+    const float spawns[][3] = {{0, 0.5f, 0}, {6, 0.5f, -4}, {-6, 0.5f, -4}};
+    float nearest = 1e9f;
+    for (const auto& s : spawns) nearest = std::min(nearest, std::hypot(x - s[0], z - s[2]));
+    EXPECT_LT(nearest, 0.5f) << "at " << x << " " << y << " " << z;
+    EXPECT_NEAR(y, 0.475f, 0.05f) << "not standing at the hover height";
+    const eng::Json* health = Component(*player, "HealthWithArmor");
     ASSERT_NE(health, nullptr);
     EXPECT_EQ((*health)["HP"].get<int>(), 100);
 }

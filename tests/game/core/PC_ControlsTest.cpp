@@ -78,6 +78,16 @@ TEST_F(DesktopKeys, F2FillsThePlayerToTheDebugTotal) {
     EXPECT_EQ(health->PerMille(), 1000);
 }
 
+TEST_F(DesktopKeys, F3KillsThePlayerUnlessInvulnerable) {
+    health->SetInvul(true);
+    Tap(Key::F3);
+    EXPECT_EQ(health->HP, 100);
+    health->SetInvul(false);
+    Tap(Key::F3);
+    EXPECT_TRUE(health->IsDead);
+    EXPECT_LE(health->HP, 0);
+}
+
 // Without a health to raise, F2 touches no other health in the scene and logs nothing.
 TEST(DesktopKeysWithoutPlayer, F2LeavesOtherHealthAlone) {
     testing_support::TestWorld tw;
