@@ -141,6 +141,7 @@
 #include "game/core/render/ReplaceMaterials.h"
 #include "game/core/ui/ActionToggleObject.h"
 #include "game/core/world/TriggerInteraction.h"
+#include "game/progression/DataUpdater.h"
 #include "game/progression/DeployingLootBox.h"
 #include "game/progression/ItemsUnlocker.h"
 #include "game/progression/LootBox.h"
@@ -321,6 +322,9 @@ void RegisterGameComponents() {
     eng::TypeOf<ActionToggleObject>();
     eng::TypeOf<AbstractCharacterTrigger>();
     eng::TypeOf<TriggerInteraction>();
+
+    // Spreadsheet sync
+    eng::TypeOf<DataUpdater>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();
