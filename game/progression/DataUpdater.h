@@ -42,8 +42,11 @@ public:
 
     void Sync();
 
+    // The row's first number once the tables are read; kNoValue before, for a missing key or an empty row.
     static float GetValue(const std::string& id);
+    // The whole row, or null (not read yet, no such row). Pointers stay valid for the run.
     static const std::vector<float>* GetData(const std::string& id);
+    // The row of texts ("" where a cell holds none), or null.
     static const std::vector<std::string>* GetStringData(const std::string& id);
     static int DataVersion() { return _dataVersion; }
 
