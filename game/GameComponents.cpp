@@ -154,6 +154,7 @@
 #include "game/core/world/TriggerInteraction.h"
 #include "game/progression/DailyReward.h"
 #include "game/progression/DailyRewards.h"
+#include "game/progression/DataUpdater.h"
 #include "game/progression/DeployingLootBox.h"
 #include "game/progression/ItemsUnlocker.h"
 #include "game/progression/LootBox.h"
@@ -346,6 +347,9 @@ void RegisterGameComponents() {
     eng::TypeOf<ActionToggleObject>();
     eng::TypeOf<AbstractCharacterTrigger>();
     eng::TypeOf<TriggerInteraction>();
+
+    // Spreadsheet sync
+    eng::TypeOf<DataUpdater>();
 
     // Analytics gateway and boot
     eng::TypeOf<AnalyticsSender>();

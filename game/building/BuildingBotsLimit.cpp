@@ -4,7 +4,15 @@
 
 void BuildingBotsLimit::Describe(eng::Schema<BuildingBotsLimit>& s) {
     s.Field("MaxBotsCount", &BuildingBotsLimit::MaxBotsCount, "the most live bots the population aims for")
+        .Field("MaxBotsSyncId", &BuildingBotsLimit::MaxBotsSyncId, "spreadsheet parameters row for the maximum; empty: none")
         .Field("CurrentBotsCount", &BuildingBotsLimit::CurrentBotsCount, "live bots now");
+}
+
+void BuildingBotsLimit::OnCreate() {
+    if (MaxBotsSyncId.empty()) return;
+    _maxSync.SyncId = MaxBotsSyncId;
+    _maxSync.Value = MaxBotsCount;
+    _maxSync.Sync(this);
 }
 
 void BuildingBotsLimit::OnEnable() {
