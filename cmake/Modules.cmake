@@ -1,8 +1,13 @@
-# Every module is a folder of sources built into one static library; new files are picked up
-# without editing any list.
+# Every module is a folder of sources built into one library; new files are picked up without
+# editing any list. The sanitizer build makes them shared: statically linked into each of the
+# test executables, the instrumented game came to 700 MB per executable and 14 GB in all.
 function(add_module_library name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
-  add_library(${name} STATIC ${_srcs})
+  if(SANITIZE)
+    add_library(${name} SHARED ${_srcs})
+  else()
+    add_library(${name} STATIC ${_srcs})
+  endif()
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
