@@ -185,6 +185,12 @@
 #include "game/player/LegsController.h"
 #include "game/player/MeshRendererAttach.h"
 #include "game/player/ScrollUI.h"
+#include "game/player/ExitButton.h"
+// The Titan
+#include "game/core/world/TriggerCooldown.h"
+#include "game/titan/TitanBoardTrigger.h"
+#include "game/titan/TitanController.h"
+#include "game/titan/WeaponControllerTitan.h"
 #include "game/player/TransformMirror.h"
 
 // One line per type; the whole game at a glance.
@@ -421,4 +427,10 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetector>();
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
+    // The Titan
+    eng::TypeOf<ExitButton>();
+    eng::TypeOf<TriggerCooldown>();
+    eng::TypeOf<TitanController>();
+    eng::TypeOf<TitanBoardTrigger>();
+    eng::TypeOf<WeaponControllerTitan>();
 }
