@@ -1,0 +1,308 @@
+// The shipped Titan template on flat ground, ridden through its controller with the gamepad's
+// stick and buttons: the hover heights its springs settle at, the ground speed for a stick
+// length, turning by the curve, the jump into the high hover and the slam that ends each fall,
+// and the hand-over at boarding and leaving.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Devices.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/GameModules.h"
+#include "game/core/damage/Health.h"
+#include "game/core/damage/StaticExploder.h"
+#include "game/core/input/GameControls.h"
+#include "game/player/ExitButton.h"
+#include "game/titan/TitanController.h"
+#include "tests/support/TestWorld.h"
+
+using eng::Vector3;
+using eng::input::GamepadAxis;
+using eng::input::GamepadButton;
+using State = TitanController;
+
+namespace {
+
+constexpr float kG = 9.81f;
+
+std::string SceneText(float titanY) {
+    return R"({"name": "TitanTest", "objects": [
+      {"id": "ground", "name": "Ground", "position": [0, -0.5, 0], "scale": [80, 1, 80], "components": [{"type": "BoxCollider"}]},
+      {"id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+      {"id": "exit", "name": "ExitButton", "components": [{"type": "ExitButton"}]},
+      {"instance": "templates/Titan.json", "id": "titan", "name": "Titan", "position": [0, )" +
+           std::to_string(titanY) + R"(, 0]}]})";
+}
+
+class TitanFixture : public ::testing::Test {
+protected:
+    explicit TitanFixture(float titanY = 0) {
+        Reset();
+        InstallGameModules(tw.engine(), false);
+        eng::input::ConnectGamepad(true);
+        eng::Scene* scene = tw.LoadSceneText(SceneText(titanY), "TitanTest.json");
+        tw.world().OnSceneLoaded.Raise(*scene);
+        titan = tw.world().Find("Titan/Body")->GetComponent<TitanController>();
+        body = titan->_rigidbody.Get();
+        tw.Step(2);
+    }
+    ~TitanFixture() override { Reset(); }
+    static void Reset() {
+        InputProvider::ResetForTests();
+        eng::input::InputSystem::Reset();
+        TitanController::_gameControls = nullptr;
+    }
+
+    void Board() {
+        titan->Activate();
+        tw.StepSeconds(2.0f);  // scaled down and settled on the hover
+    }
+    void Stick(float x, float y) {
+        eng::input::SetGamepadAxis(GamepadAxis::LeftX, x);
+        eng::input::SetGamepadAxis(GamepadAxis::LeftY, y);
+    }
+    void TapJump() {
+        eng::input::PressGamepad(GamepadButton::South, true);
+        tw.Step();
+        eng::input::PressGamepad(GamepadButton::South, false);
+        tw.Step();
+    }
+    float Yaw() const { return titan->transform().EulerAnglesWorld().y; }
+    // Horizontal speed over `seconds` of play.
+    float GroundSpeed(float seconds) {
+        const Vector3 a = body->Position();
+        const double t0 = eng::Time::GameTime();
+        tw.StepSeconds(seconds);
+        const Vector3 b = body->Position();
+        return std::hypot(b.x - a.x, b.z - a.z) / static_cast<float>(eng::Time::GameTime() - t0);
+    }
+    template <class F>
+    bool Until(F done, float limit) {
+        const double end = eng::Time::GameTime() + limit;
+        while (eng::Time::GameTime() < end) {
+            if (done()) return true;
+            tw.Step();
+        }
+        return done();
+    }
+    // The rest height of a spring-damper hover of height h and spring k carrying the body.
+    float RestHeight(float h, float k) const { return h - body->Mass() * kG / k; }
+
+    Health* Crate(Vector3 at) {
+        eng::GameObject* o = tw.Create("Crate");
+        o->transform().SetPosition(at);
+        o->transform().SetLocalScale(Vector3(0.5f));
+        o->AddComponent<eng::BoxCollider>();
+        o->AddComponent<eng::Rigidbody>()->SetMass(10);
+        Health* h = o->AddComponent<Health>();
+        h->HP = 100000;
+        return h;
+    }
+
+    testing_support::TestWorld tw;
+    TitanController* titan = nullptr;
+    eng::Rigidbody* body = nullptr;
+};
+
+TEST_F(TitanFixture, ParkedItStandsKinematicOnTheGroundWithItsControllerOff) {
+    EXPECT_FALSE(titan->IsRidden());
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_NEAR(body->Position().y, 0, 0.01f);
+    EXPECT_EQ(TitanController::LastTitan.Get(), titan);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::IdleState>());
+}
+
+class TitanPlacedHigh : public TitanFixture {
+protected:
+    TitanPlacedHigh() : TitanFixture(5) {}
+};
+
+TEST_F(TitanPlacedHigh, WithNoGroundWithinReachAtStartItStaysWhereItWasPlaced) {
+    EXPECT_NEAR(body->Position().y, 5, 0.01f);
+    EXPECT_TRUE(body->IsKinematic());
+}
+
+TEST_F(TitanFixture, BoardingHandsItTheInputAndLeavingParksItAndRaisesBothNotifications) {
+    int activated = 0, deactivated = 0;
+    titan->OnActivate += [&] { ++activated; };
+    titan->OnDeactivate += [&] { ++deactivated; };
+    Board();
+    EXPECT_EQ(activated, 1);
+    EXPECT_TRUE(titan->IsRidden());
+    EXPECT_TRUE(ExitButton::IsShown());
+    EXPECT_FALSE(body->IsKinematic());
+    EXPECT_NEAR(titan->transform().LocalScale().x, titan->_activeScale, 1e-3f);
+    EXPECT_TRUE(tw.world().Find("Titan/TitanCamera")) << "its camera was not switched on";
+
+    Stick(0, 1);
+    tw.StepSeconds(0.5f);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::RunState>());
+    Stick(0, 0);
+    titan->Deactivate();
+    EXPECT_EQ(deactivated, 1);
+    EXPECT_FALSE(titan->IsRidden());
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_NEAR(body->Position().y, 0, 0.01f) << "not set back onto the ground";
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::IdleState>());
+    const Vector3 parked = body->Position();
+    tw.StepSeconds(1.0f);
+    EXPECT_NEAR(titan->transform().LocalScale().x, 1, 1e-3f);
+    EXPECT_LT(eng::Distance(body->Position(), parked), 1e-3f) << "a parked Titan moved";
+    EXPECT_FALSE(tw.world().Find("Titan/TitanCamera"));
+
+    // Leaving twice does not bring the player back twice.
+    titan->Deactivate();
+    EXPECT_EQ(deactivated, 1);
+}
+
+TEST_F(TitanFixture, ItFloatsAtEachHoverHeightLessItsWeightOnTheSpring) {
+    Board();
+    EXPECT_NEAR(body->Position().y, RestHeight(titan->_defaultHeight, titan->_defaultSpring), 0.03f);
+    EXPECT_TRUE(titan->_isGrounded);
+
+    // No animation sets the jump's length, so the jump becomes the high hover at once.
+    TapJump();
+    tw.Step(2);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::HoverState>());
+    tw.StepSeconds(6);
+    EXPECT_NEAR(body->Position().y, RestHeight(titan->_hoverHeight, titan->_hoverSpring), 0.1f);
+
+    // The next press drops it; it lands running on its ground hover.
+    TapJump();
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::FallState>());
+    EXPECT_TRUE(Until([&] { return titan->StateMachine.IsInState<State::RunState>(); }, 4));
+    tw.StepSeconds(3);
+    EXPECT_NEAR(body->Position().y, RestHeight(titan->_defaultHeight, titan->_defaultSpring), 0.05f);
+}
+
+// With the stick at length m the ground speed settles at Speed * m / (2 - m).
+TEST_F(TitanFixture, TheGroundSpeedFollowsTheStickLength) {
+    Board();
+    for (float m : {1.0f, 0.5f}) {
+        SCOPED_TRACE("stick " + std::to_string(m));
+        Stick(0, m);
+        tw.StepSeconds(1.5f);
+        const float read = titan->MoveMagnitude;
+        EXPECT_NEAR(read, m, 0.05f);
+        EXPECT_NEAR(GroundSpeed(1), titan->Speed * read / (2 - read), 0.25f);
+        EXPECT_NEAR(Yaw(), 0, 0.5f) << "a straight push turned it";
+    }
+}
+
+TEST_F(TitanFixture, PullingTheStickBackMovesItBackwardsStillFacingForward) {
+    Board();
+    Stick(0, -1);
+    tw.StepSeconds(1.5f);
+    EXPECT_NEAR(GroundSpeed(1), titan->Speed, 0.25f);
+    EXPECT_LT(body->Velocity().z, -titan->Speed * 0.9f);
+    const float yaw = Yaw();
+    EXPECT_LT(std::min(yaw, 360 - yaw), 0.5f);
+}
+
+// Turning runs each physics step at the curve's factor (by the turn left) times the turn speed.
+TEST_F(TitanFixture, ItTurnsTowardTheStickAtTheCurvesRate) {
+    struct Case {
+        float factor;
+        float seconds;
+    };
+    for (Case c : {Case{1, 0.5f}, Case{2, 0.25f}}) {
+        SCOPED_TRACE("factor " + std::to_string(c.factor));
+        titan->transform().SetEulerAngles({0, 0, 0});
+        titan->_turningMultiplier = eng::ui::ResponseCurve::Linear(0, c.factor, 360, c.factor);
+        Board();
+        Stick(1, 0);  // wish direction +x: a quarter turn to the right
+        tw.StepSeconds(c.seconds);
+        EXPECT_NEAR(Yaw(), titan->_turnSpeedDegPerSec * c.factor * c.seconds, 4.0f);
+        tw.StepSeconds(2);
+        EXPECT_NEAR(Yaw(), 90, 0.5f) << "it overshot or stopped short";
+        Stick(0, 0);
+        titan->Deactivate();
+    }
+}
+
+TEST_F(TitanFixture, WhileMovementIsLockedTheStickReadsZeroAndItStands) {
+    Board();
+    Stick(0, 1);
+    tw.StepSeconds(0.5f);
+    titan->LockMovement();
+    tw.Step(2);
+    EXPECT_EQ(titan->MoveMagnitude, 0);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::IdleState>());
+    tw.StepSeconds(2);
+    EXPECT_LT(GroundSpeed(0.5f), 0.1f);
+    EXPECT_NEAR(body->Position().y, RestHeight(titan->_defaultHeight, titan->_defaultSpring), 0.05f);
+    titan->UnlockMovement();
+    tw.Step(2);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::RunState>());
+}
+
+// Every fall ends in a slam at the Titan: damage falls off to half at the rim, bodies in range
+// are pushed away, what is beyond it is left alone.
+TEST_F(TitanFixture, LandingSlamsWhatIsInRange) {
+    Board();
+    TapJump();
+    tw.StepSeconds(4);
+    std::vector<Health*> crates;
+    for (float x : {3.0f, 6.0f, 9.0f, 13.0f}) crates.push_back(Crate({x, 0.25f, 0}));
+    Vector3 slamAt;
+    int slams = 0;
+    titan->SFall.OnStopAction += [&] { slamAt = titan->transform().Position(), ++slams; };
+    TapJump();
+    ASSERT_TRUE(Until([&] { return slams > 0; }, 5));
+    EXPECT_EQ(slams, 1);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::RunState>());
+    EXPECT_LT(slamAt.y, titan->_defaultHeight + 1.2f) << "it slammed before reaching the ground";
+    for (Health* h : crates) {
+        const Vector3 at = h->transform().Position();
+        const float d = eng::Distance(slamAt, at);
+        SCOPED_TRACE("crate at distance " + std::to_string(d));
+        const eng::Rigidbody* rb = h->GetComponent<eng::Rigidbody>();
+        if (d < titan->SFall._explosionRadius) {
+            EXPECT_EQ(100000 - h->HP, StaticExploder::FalloffDamage(3000, d, 10));
+            EXPECT_GT(eng::Dot(rb->Velocity(), at - slamAt), 0.0f) << "not pushed away";
+        } else {
+            EXPECT_EQ(h->HP, 100000);
+            EXPECT_LT(eng::Magnitude(rb->Velocity()), 0.1f);
+        }
+    }
+}
+
+TEST_F(TitanFixture, AJumpPressWhileFallingJumpsAgainAndSlamsAtOnce) {
+    Board();
+    TapJump();
+    tw.StepSeconds(3);
+    int slams = 0;
+    titan->SFall.OnStopAction += [&] { ++slams; };
+    TapJump();
+    tw.StepSeconds(0.2f);
+    ASSERT_TRUE(titan->StateMachine.IsInState<State::FallState>());
+    const float high = body->Position().y;
+    TapJump();
+    EXPECT_EQ(slams, 1);
+    EXPECT_GT(high, 4.0f);
+    EXPECT_FALSE(titan->StateMachine.IsInState<State::FallState>());
+}
+
+TEST_F(TitanFixture, LeavingWhileFallingSlamsWhereItIsAndHidesTheExitButton) {
+    Board();
+    TapJump();
+    tw.StepSeconds(3);
+    int slams = 0;
+    titan->SFall.OnStopAction += [&] { ++slams; };
+    TapJump();
+    ASSERT_TRUE(titan->StateMachine.IsInState<State::FallState>());
+    EXPECT_FALSE(ExitButton::IsShown()) << "shown in the air";
+    titan->Deactivate();
+    EXPECT_EQ(slams, 1);
+    EXPECT_FALSE(ExitButton::IsShown()) << "the slam of the ended fall showed it to the player on foot";
+    EXPECT_TRUE(body->IsKinematic());
+}
+
+}  // namespace
