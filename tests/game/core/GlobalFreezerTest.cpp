@@ -220,7 +220,8 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    EXPECT_EQ(props, 12);  // four props, six grab props and the shooting range's two crates
+    // four props, six grab props, the shooting range's two crates, the Titan and its yard's two crates
+    EXPECT_EQ(props, 15);
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 
