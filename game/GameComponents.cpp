@@ -191,6 +191,9 @@
 #include "game/titan/TitanBoardTrigger.h"
 #include "game/titan/TitanController.h"
 #include "game/titan/WeaponControllerTitan.h"
+#include "game/titan/MechSpider.h"
+#include "game/titan/MechSpiderLeg.h"
+#include "game/titan/TitanAnimationController.h"
 #include "game/player/TransformMirror.h"
 
 // One line per type; the whole game at a glance.
@@ -433,4 +436,7 @@ void RegisterGameComponents() {
     eng::TypeOf<TitanController>();
     eng::TypeOf<TitanBoardTrigger>();
     eng::TypeOf<WeaponControllerTitan>();
+    eng::TypeOf<TitanAnimationController>();
+    eng::TypeOf<MechSpider>();
+    eng::TypeOf<MechSpiderLeg>();
 }

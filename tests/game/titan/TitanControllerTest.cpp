@@ -167,9 +167,13 @@ TEST_F(TitanFixture, ItFloatsAtEachHoverHeightLessItsWeightOnTheSpring) {
     EXPECT_NEAR(body->Position().y, RestHeight(titan->_defaultHeight, titan->_defaultSpring), 0.03f);
     EXPECT_TRUE(titan->_isGrounded);
 
-    // No animation sets the jump's length, so the jump becomes the high hover at once.
+    // The jump lasts the hover-start animation, then it holds the high hover.
+    const float jump = titan->SJump._exitDelayTotal;
+    EXPECT_NEAR(jump, 0.8f, 1e-4f);
     TapJump();
-    tw.Step(2);
+    tw.StepSeconds(jump - 0.1f);
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::JumpState>());
+    tw.StepSeconds(0.15f);
     EXPECT_TRUE(titan->StateMachine.IsInState<State::HoverState>());
     tw.StepSeconds(6);
     EXPECT_NEAR(body->Position().y, RestHeight(titan->_hoverHeight, titan->_hoverSpring), 0.1f);
@@ -288,6 +292,13 @@ TEST_F(TitanFixture, AJumpPressWhileFallingJumpsAgainAndSlamsAtOnce) {
     EXPECT_EQ(slams, 1);
     EXPECT_GT(high, 4.0f);
     EXPECT_FALSE(titan->StateMachine.IsInState<State::FallState>());
+}
+
+TEST_F(TitanFixture, WithoutAJumpLengthAJumpBecomesTheHoverAtTheFirstPhysicsStep) {
+    titan->SJump._exitDelayTotal = 0;
+    Board();
+    TapJump();
+    EXPECT_TRUE(titan->StateMachine.IsInState<State::HoverState>());
 }
 
 TEST_F(TitanFixture, LeavingWhileFallingSlamsWhereItIsAndHidesTheExitButton) {
