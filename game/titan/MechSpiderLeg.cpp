@@ -28,6 +28,9 @@ void MechSpiderLeg::Describe(eng::Schema<MechSpiderLeg>& s) {
 }
 
 void MechSpiderLeg::OnCreate() {
+    // The start delay is drawn as the leg is made, with the scene, not in its first frame: what
+    // runs after the load (bots drawing their walks) keeps the random sequence it was seeded for.
+    _startDelay = eng::Random::Value() * kStartDelayMax;
     ik = GetComponent<eng::LegSolver>();
     // Until the first step the ground is followed under the foot, not under the world's origin.
     if (eng::LegSolver* s = ik.Get(); s && s->LastPoint()) _lastStepPosition = s->LastPoint()->Position();
@@ -65,7 +68,7 @@ void MechSpiderLeg::position(Vector3 p) {
 
 eng::Routine MechSpiderLeg::StartSteps() {
     // The legs do not all start in step.
-    co_await eng::WaitSeconds{eng::Random::Value() * kStartDelayMax};
+    co_await eng::WaitSeconds{_startDelay};
     hit = eng::RaycastHit{};
     stepProgress = 1;
     eng::LegSolver* s = ik.Get();
@@ -110,7 +113,11 @@ void MechSpiderLeg::OnFrame() {
     Vector3 target = GetStepTarget(found, raycastFocus, reach);
     if (!found) target = GetStepTarget(found, -raycastFocus, reach * 3);
     if (!found) return;
-    if (eng::Distance(position(), target) < maxOffset * Scale() * eng::Random::Range(0.9f, 1.2f)) return;
+    // The random share of the limit is drawn only when it can matter: a standing mech then takes
+    // nothing from the game's one random sequence, which the rest of the scene shares.
+    const float lag = eng::Distance(position(), target);
+    const float limit = maxOffset * Scale();
+    if (lag < limit * kLagFactorMin || lag < limit * eng::Random::Range(kLagFactorMin, kLagFactorMax)) return;
     StopAllRoutines();
     StartRoutine(Step(position(), target));
 }

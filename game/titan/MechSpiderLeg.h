@@ -23,6 +23,8 @@ public:
     static constexpr float kStepBlastRadius = 0.7f;
     static constexpr float kStepBlastImpulse = 20;
     static constexpr int kSandParticles = 20;
+    static constexpr float kLagFactorMin = 0.9f;  // the step limit's random share
+    static constexpr float kLagFactorMax = 1.2f;
 
     // Settings
     eng::Ref<MechSpider> mechSpider;
@@ -76,4 +78,5 @@ private:
     int Layers() const;
     float RaycastHeight() const;
     eng::Vector3 _lastStepPosition{0, 0, 0};
+    float _startDelay = 0;
 };
