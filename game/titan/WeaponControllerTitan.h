@@ -7,7 +7,7 @@
 class WeaponControllerTitan : public AbstractWeaponController {
     ENG_COMPONENT(WeaponControllerTitan, AbstractWeaponController)
 public:
-    static void Describe(eng::Schema<WeaponControllerTitan>&) {}
+    static void Describe(eng::Schema<WeaponControllerTitan>& s);
 
 protected:
     void OnCreate() override;

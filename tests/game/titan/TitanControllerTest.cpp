@@ -219,6 +219,30 @@ TEST_F(TitanFixture, WithoutAJumpLengthAJumpBecomesTheHoverAtTheFirstPhysicsStep
     EXPECT_TRUE(titan->StateMachine.IsInState<State::HoverState>());
 }
 
+// Both guns fire on one Hit press while ridden (one shot each), and not at all while parked.
+TEST_F(TitanFixture, TheGunsFireOnHitOnlyWhileRidden) {
+    eng::GameObject* wall = tw.Create("Wall");
+    wall->transform().SetPosition({0, 1.5f, 12});
+    wall->transform().SetLocalScale({8, 3, 1});
+    wall->AddComponent<eng::BoxCollider>();
+    Health* h = wall->AddComponent<Health>();
+    h->HP = 100000;
+    auto press = [&] {
+        eng::input::PressGamepad(eng::input::GamepadButton::West, true);
+        tw.Step();
+        eng::input::PressGamepad(eng::input::GamepadButton::West, false);
+        tw.StepSeconds(0.5f);
+    };
+    press();
+    EXPECT_EQ(h->HP, 100000) << "a parked Titan fired";
+    Board();
+    press();
+    EXPECT_EQ(100000 - h->HP, 2 * 25);
+    titan->Deactivate();
+    press();
+    EXPECT_EQ(100000 - h->HP, 2 * 25) << "it fired after the player left";
+}
+
 TEST_F(TitanFixture, LeavingWhileFallingSlamsWhereItIsAndHidesTheExitButton) {
     Board();
     TapJump();
