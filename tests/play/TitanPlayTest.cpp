@@ -3,6 +3,7 @@
 // crate, and leave it with E, ending up on foot beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -92,6 +93,22 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     // The pad's cooldown keeps the player, still standing there, from boarding again at once.
     s.Seconds(2.5f);
     EXPECT_FALSE(titan->IsRidden());
+}
+
+// Driven off the edge of the world, the Titan is back on a spawn point a moment later, still ridden.
+TEST(PlayTitan, DrivenOffTheWorldItComesBackToASpawnPoint) {
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {17, 0, 1}); });
+    TitanController* titan = s.world().world().Find("Titan/Body")->GetComponent<TitanController>();
+    eng::Rigidbody* body = titan->_rigidbody.Get();
+    titan->Activate();
+    s.Seconds(1);
+    body->SetPosition({45, 2, 1});  // past the ground's edge at x 30
+    float lowest = body->Position().y;
+    s.Seconds(4, [&] { lowest = std::min(lowest, body->Position().y); });
+    EXPECT_LT(lowest, -1.0f) << "it did not fall";
+    EXPECT_TRUE(titan->IsRidden());
+    EXPECT_LT(std::fabs(body->Position().x), 30.0f);
+    EXPECT_NEAR(body->Position().y, titan->_defaultHeight, 0.5f) << "not back on its hover";
 }
 
 }  // namespace
