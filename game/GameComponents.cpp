@@ -187,6 +187,22 @@
 #include "game/player/ScrollUI.h"
 #include "game/player/TransformMirror.h"
 
+// Play zones, id and consume triggers, damage add-ons
+#include "game/core/damage/HealingSphere.h"
+#include "game/core/damage/ImpulseDamageReceiver.h"
+#include "game/core/world/ActiveWhileInsideZone.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/ConsumeTriggerCompleteSaver.h"
+#include "game/core/world/CousumeTrigger.h"
+#include "game/core/world/InstantiateOnOpenZone.h"
+#include "game/core/world/OnConsumeTriggerScored.h"
+#include "game/core/world/PlayZone.h"
+#include "game/core/world/PlayZoneSwitcher.h"
+#include "game/core/world/SaveDestroy.h"
+#include "game/core/world/TriggerCollisionById.h"
+#include "game/core/world/TriggerId.h"
+#include "game/core/world/TriggerObjectById.h"
+
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
     // Damage model
@@ -421,4 +437,21 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetector>();
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
+    // Play zones
+    eng::TypeOf<PlayZone>();
+    eng::TypeOf<PlayZoneSwitcher>();
+    eng::TypeOf<ActiveWhileInsideZone>();
+    eng::TypeOf<InstantiateOnOpenZone>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    // Id triggers and consume triggers
+    eng::TypeOf<TriggerId>();
+    eng::TypeOf<TriggerObjectById>();
+    eng::TypeOf<TriggerCollisionById>();
+    eng::TypeOf<CousumeTrigger>();
+    eng::TypeOf<ConsumeTriggerCompleteSaver>();
+    eng::TypeOf<OnConsumeTriggerScored>();
+    eng::TypeOf<SaveDestroy>();
+    // Damage add-ons and scene hooks
+    eng::TypeOf<ImpulseDamageReceiver>();
+    eng::TypeOf<HealingSphere>();
 }
