@@ -188,8 +188,27 @@
 #include "game/player/TransformMirror.h"
 
 // Play zones, id and consume triggers, damage add-ons
+#include "game/core/damage/CollisionDamage.h"
+#include "game/core/damage/DamageOnTriggerEvent.h"
+#include "game/core/damage/DamageTrigger.h"
+#include "game/core/damage/DeathTrigger.h"
+#include "game/core/damage/DecalDamage.h"
+#include "game/core/damage/DespawnOnDeath.h"
+#include "game/core/damage/DetachOnDestroy.h"
+#include "game/core/damage/DropRigidbody.h"
+#include "game/core/damage/FeedbackShowHide.h"
 #include "game/core/damage/HealingSphere.h"
+#include "game/core/damage/HealthSpawner.h"
 #include "game/core/damage/ImpulseDamageReceiver.h"
+#include "game/core/damage/KillOnOtherDeath.h"
+#include "game/core/damage/OnDamagedPlayer.h"
+#include "game/core/damage/OnDeathPlayer.h"
+#include "game/core/damage/OnTakeDamagePlayer.h"
+#include "game/core/damage/PlayOnActivate.h"
+#include "game/core/damage/PlayOnEnterExitPlayzone.h"
+#include "game/core/damage/PlayOnKill.h"
+#include "game/core/damage/PlayOnResurrect.h"
+#include "game/core/damage/PlayOnStart.h"
 #include "game/core/world/ActiveWhileInsideZone.h"
 #include "game/core/world/CharaterTriggerSceneEvent.h"
 #include "game/core/world/ConsumeTriggerCompleteSaver.h"
@@ -454,4 +473,23 @@ void RegisterGameComponents() {
     // Damage add-ons and scene hooks
     eng::TypeOf<ImpulseDamageReceiver>();
     eng::TypeOf<HealingSphere>();
+    eng::TypeOf<CollisionDamage>();
+    eng::TypeOf<DamageTrigger>();
+    eng::TypeOf<DeathTrigger>();
+    eng::TypeOf<DamageOnTriggerEvent>();
+    eng::TypeOf<KillOnOtherDeath>();
+    eng::TypeOf<DespawnOnDeath>();
+    eng::TypeOf<OnDamagedPlayer>();
+    eng::TypeOf<OnTakeDamagePlayer>();
+    eng::TypeOf<OnDeathPlayer>();
+    eng::TypeOf<PlayOnKill>();
+    eng::TypeOf<PlayOnResurrect>();
+    eng::TypeOf<PlayOnActivate>();
+    eng::TypeOf<PlayOnEnterExitPlayzone>();
+    eng::TypeOf<PlayOnStart>();
+    eng::TypeOf<FeedbackShowHide>();
+    eng::TypeOf<DetachOnDestroy>();
+    eng::TypeOf<DropRigidbody>();
+    eng::TypeOf<DecalDamage>();
+    eng::TypeOf<HealthSpawner>();
 }
