@@ -130,40 +130,55 @@ TEST(PlayZones, ThreeGemsInTheBinCompleteItAndTheNextStartFindsItCompleted) {
     EXPECT_TRUE(next.world().FindInScene("GoalFlag")->ActiveSelf()) << "completion replayed at start";
 }
 
-TEST(PlayZones, ACrateDroppedOnABotsHeadHurtsItByItsImpact) {
-    play::PlaySession s([](eng::Json& j) {
-        for (eng::Json& o : j["objects"])
-            if (o.value("id", "") == "bots") {
-                eng::Json first = o["children"][0];
-                first["position"] = eng::Json::array({0, 0, 8});
-                o["children"] = eng::Json::array({first});
-            }
-        for (eng::Json& o : j["objects"])
-            if (o.value("id", "") == "attentionPoints") o["children"] = eng::Json::array({{{"name", "Point"}, {"position", {0, 0, 8}}}});
-    });
-    s.Seconds(1.0f);
-    auto* health = s.world().FindInScene("HumanoidBot")->GetComponent<BotHealth>();
-    ASSERT_NE(health, nullptr);
-    std::vector<BotRagdollPart*> parts;
-    health->GetComponentsInChildren(parts, true);
-    eng::Transform* head = nullptr;
-    for (auto* p : parts)
-        if (p->gameObject().Name() == "Head") head = &p->transform();
-    ASSERT_NE(head, nullptr);
-    const int before = health->HP;
+// A crate dropped 3 m onto a standing bot's head strikes at about 7.7 m/s: its first contact
+// deals a tenth of the impulse, m × v, above 100; a light crate's impulse stays below and deals
+// nothing. Each mass in a fresh scene, with the one bot alone in the yard.
+TEST(PlayZones, ACrateDroppedOnABotsHeadHurtsItByATenthOfItsImpulse) {
+    struct Case {
+        float mass;
+        int firstHitMin, firstHitMax;
+    } cases[] = {{5, 0, 0}, {40, 26, 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mass);
+        play::PlaySession s([](eng::Json& j) {
+            for (eng::Json& o : j["objects"])
+                if (o.value("id", "") == "bots") {
+                    eng::Json first = o["children"][0];
+                    first["position"] = eng::Json::array({0, 0, 8});
+                    o["children"] = eng::Json::array({first});
+                }
+            for (eng::Json& o : j["objects"])
+                if (o.value("id", "") == "attentionPoints") o["children"] = eng::Json::array({{{"name", "Point"}, {"position", {0, 0, 8}}}});
+        });
+        s.Seconds(1.0f);
+        auto* health = s.world().FindInScene("HumanoidBot")->GetComponent<BotHealth>();
+        ASSERT_NE(health, nullptr);
+        std::vector<BotRagdollPart*> parts;
+        health->GetComponentsInChildren(parts, true);
+        eng::Transform* head = nullptr;
+        for (auto* p : parts)
+            if (p->gameObject().Name() == "Head") head = &p->transform();
+        ASSERT_NE(head, nullptr);
+        const int before = health->HP;
 
-    // 40 kg from 3 m above the head: about 7.7 m/s, an impulse of about 300 on the head.
-    eng::GameObject* crate = s.world().world().CreateObject("DropCrate");
-    crate->transform().SetPosition(head->Position() + Vector3{0, 3.2f, 0});
-    crate->transform().SetLocalScale({0.4f, 0.4f, 0.4f});
-    auto* body = crate->AddComponent<eng::Rigidbody>();
-    body->SetMass(40);
-    crate->AddComponent<eng::BoxCollider>();
-    s.Seconds(1.5f);
-    const int dealt = before - health->HP;
-    // One receiver per limb: the head takes the brunt, what the crate strikes next adds to it.
-    EXPECT_GE(dealt, 20) << "an impact of about 300 deals about 30";
-    EXPECT_LE(dealt, 60);
+        eng::GameObject* crate = s.world().world().CreateObject("DropCrate");
+        crate->transform().SetPosition(head->Position() + Vector3{0, 3.2f, 0});
+        crate->transform().SetLocalScale({0.4f, 0.4f, 0.4f});
+        crate->AddComponent<eng::Rigidbody>()->SetMass(c.mass);
+        crate->AddComponent<eng::BoxCollider>();
+        int firstHit = -1;
+        s.Seconds(1.5f, [&] {
+            if (firstHit < 0 && health->HP != before) firstHit = before - health->HP;
+        });
+        const int dealt = before - health->HP;
+        if (c.firstHitMax == 0) {
+            EXPECT_EQ(dealt, 0) << "an impulse below 100 deals nothing";
+        } else {
+            EXPECT_GE(firstHit, c.firstHitMin);
+            EXPECT_LE(firstHit, c.firstHitMax);
+            EXPECT_LE(dealt, 2 * c.firstHitMax) << "what the crate strikes after the head adds less";
+        }
+    }
 }
 
 }  // namespace
