@@ -22,6 +22,7 @@
 #include "game/core/world/CousumeTrigger.h"
 #include "game/core/world/OnConsumeTriggerScored.h"
 #include "game/core/world/SaveDestroy.h"
+#include "game/core/world/TriggerCollisionById.h"
 #include "game/core/world/TriggerId.h"
 #include "game/core/world/TriggerObjectById.h"
 #include "tests/support/TestWorld.h"
@@ -256,6 +257,28 @@ TEST_F(ConsumeTriggerTest, ASaveDestroyObjectLivesUntilFirstDestroyedThenIsRemov
         tw.Step();
         EXPECT_EQ(tw.FindInScene("Wall"), nullptr) << "start " << start;
     }
+}
+
+TEST_F(ConsumeTriggerTest, ASolidPlateReportsATaggedBodyStrikingItWithItsAnalyticsEvent) {
+    eng::GameObject* plate = tw.Create("Plate");
+    plate->AddComponent<eng::BoxCollider>()->SetSize({4, 0.2f, 4});
+    auto* source = plate->AddComponent<TriggerCollisionById>();
+    source->_keys = {"Ball"};
+    std::vector<std::string> reported;
+    source->GetOnTriggered().Add(&reported, [&reported](eng::GameObject* o) { reported.push_back(o->Name()); });
+    auto drop = [&](const std::string& name, const std::string& id, float x) {
+        eng::GameObject* o = tw.Create(name);
+        if (!id.empty()) o->AddComponent<TriggerId>()->Id = id;
+        o->transform().SetPosition({x, 1, 0});
+        o->AddComponent<eng::Rigidbody>();
+        o->AddComponent<eng::SphereCollider>()->SetRadius(0.2f);
+    };
+    drop("Red Ball", "Ball", -1);
+    drop("Rock", "Rock", 0);
+    drop("Stone", "", 1);
+    tw.StepSeconds(1.0f);
+    EXPECT_EQ(reported, (std::vector<std::string>{"Red Ball"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"TriggerWithCollision_Red_Ball"}));
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ TEST_F(PlayZoneTest, AnObjectBoundToAZoneIsHiddenUntilItIsEnteredAndFollowsItWhi
 TEST_F(PlayZoneTest, EveryOpeningAddsOneCopyUnderTheOriginalsParentAtItsPose) {
     Zone z(tw, "Arena");
     eng::GameObject* parent = tw.Create("Spawned");
+    parent->transform().SetPosition({1, 0, -2});  // world and local poses differ
     eng::GameObject* crate = tw.Create("Crate", parent);
     crate->transform().SetPosition({3, 1, 2});
     crate->SetActive(false);
