@@ -151,6 +151,9 @@
 #include "game/arsenal/ItemIconHolder.h"
 #include "game/core/render/ReplaceMaterials.h"
 #include "game/core/ui/ActionToggleObject.h"
+#include "game/core/render/LocalizationSyncRuntime.h"
+#include "game/core/render/LocalizedTextExt.h"
+#include "game/core/render/LocalizationRead.h"
 #include "game/core/world/TriggerInteraction.h"
 #include "game/core/world/CharacterTriggerEvent.h"
 #include "game/core/world/CharacterTriggerWithPopup.h"
@@ -383,6 +386,11 @@ void RegisterGameComponents() {
     eng::TypeOf<Reparent>();
     eng::TypeOf<SpherecastNearest>();
     eng::TypeOf<CharacterTriggerProvider>();
+
+    // Localization
+    eng::TypeOf<LocalizationSyncRuntime>();
+    eng::TypeOf<LocalizedTextExt>();
+    eng::TypeOf<LocalizationRead>();
 
     // Spreadsheet sync
     eng::TypeOf<DataUpdater>();
