@@ -61,7 +61,7 @@ TEST(PlayLocalization, AGermanDesktopShowsTheHudInGerman) {
     const GameRun r = PlayIn("de_DE.UTF-8");
     EXPECT_NE(r.output.find("systemLanguage = German"), std::string::npos) << r.output;
     EXPECT_EQ(TextOf(r, "RewardUnavailable"), "WERBUNG LÄDT");
-    EXPECT_NE(r.dump.dump().find("GEGENST\u00c4NDE (I)"), std::string::npos) << "the item button's label";
+    EXPECT_NE(r.dump.dump().find("INVENTAR (I)"), std::string::npos) << "the item button's label";
     EXPECT_EQ(r.output.find("Translation not found"), std::string::npos) << "every HUD key has its German text";
 }
 

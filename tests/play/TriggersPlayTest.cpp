@@ -55,4 +55,18 @@ TEST(PlayTriggers, StandingOnThePadFillsTheBarAndWalkingOffEarlyHidesIt) {
     EXPECT_EQ(fill->fillAmount(), 0.0f) << "the bar starts empty next time";
 }
 
+TEST(PlayTriggers, StayingOnThePadUntilTheBarIsFullOpensTheLootBoxBehindIt) {
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {-20, 0, -5}); });
+    eng::GameObject* bar = Object(s, "PadBar");
+    ASSERT_TRUE(bar);
+    s.Hold(Key::W);
+    ASSERT_TRUE(s.Until([&] { return bar->ActiveSelf(); }, 5));
+    s.Release(Key::W);
+    EXPECT_EQ(s.LogCount("Lootbox interact"), 0) << "not before the bar is full";
+    ASSERT_TRUE(s.Until([&] { return s.LogCount("Lootbox interact") > 0; }, 2.5f)) << "at z " << s.Position().z;
+    EXPECT_EQ(s.LogCount("Lootbox interact"), 1);
+    s.Seconds(0.2f);
+    EXPECT_FALSE(bar->ActiveSelf()) << "the full bar goes away";
+}
+
 }  // namespace
