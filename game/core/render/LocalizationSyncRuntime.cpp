@@ -114,7 +114,7 @@ eng::Routine LocalizationSyncRuntime::SyncRoutine() {
     const bool isNumber = ParseVersion(body, version);
     eng::Log::Info("StringVersion " + body);
     if (!isNumber) {
-        eng::Log::Error("Localization version \"{}\" is not a number; the saved sheets are read", body.substr(0, 40));
+        eng::Log::Warning("Localization version \"{}\" is not a number; the saved sheets are read", body.substr(0, 40));
         ReadOffline();
         co_return;
     }

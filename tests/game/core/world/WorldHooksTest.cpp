@@ -3,6 +3,8 @@
 // action.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +17,7 @@
 #include "game/core/ui/Notification.h"
 #include "game/core/world/CharacterTriggerWithPopup.h"
 #include "game/core/world/LinkPosition.h"
+#include "game/core/world/RaycastInteractionEvent.h"
 #include "game/core/world/SetActiveOnAction.h"
 #include "game/core/world/SpherecastNearest.h"
 #include "game/core/world/TriggerAnimatorOnOff.h"
@@ -169,6 +172,17 @@ TEST(SetActiveOnAction, TheObjectTakesItsDefaultThenTheActionsState) {
     eng::Destroy(reward);
     tw.Step();
     EXPECT_EQ(signal->onInvoke.Count(), 0u) << "a destroyed hook leaves the action";
+}
+
+TEST(RaycastInteractionEvent, ATapRaisesTheCodeNotificationFirstThenTheSceneList) {
+    testing_support::TestWorld tw;
+    auto* lever = tw.Create("Lever")->AddComponent<RaycastInteractionEvent>();
+    std::string order;
+    lever->OnActivated.Add(&order, [&] { order += "code "; });
+    lever->OnActivation.runtime.Add(&order, [&] { order += "scene "; });
+    RaycastInteractionTarget* asTarget = lever;
+    asTarget->Activate();
+    EXPECT_EQ(order, "code scene ");
 }
 
 }  // namespace
