@@ -151,7 +151,28 @@
 #include "game/arsenal/ItemIconHolder.h"
 #include "game/core/render/ReplaceMaterials.h"
 #include "game/core/ui/ActionToggleObject.h"
+#include "game/core/render/LocalizationSyncRuntime.h"
+#include "game/core/render/LocalizedTextExt.h"
+#include "game/core/render/LocalizationRead.h"
 #include "game/core/world/TriggerInteraction.h"
+#include "game/core/world/CharacterTriggerEvent.h"
+#include "game/core/world/CharacterTriggerWithPopup.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/TriggerInteractionDelayed.h"
+#include "game/core/world/TriggerCooldown.h"
+#include "game/core/world/InteractionDelayIndicator.h"
+#include "game/core/world/RaycastInteractionTarget.h"
+#include "game/core/world/RaycastInteractionEvent.h"
+#include "game/core/world/TriggerShowHide.h"
+#include "game/core/world/SceneEventShowHide.h"
+#include "game/core/world/SetActiveOnAction.h"
+#include "game/core/world/InitableCaller.h"
+#include "game/core/world/TriggerAnimatorOnOff.h"
+#include "game/core/world/LinkPosition.h"
+#include "game/core/world/LookAtRotation.h"
+#include "game/core/world/Reparent.h"
+#include "game/core/world/SpherecastNearest.h"
+#include "game/core/world/CharacterTriggerProvider.h"
 #include "game/progression/DailyReward.h"
 #include "game/progression/DailyRewards.h"
 #include "game/progression/DataUpdater.h"
@@ -382,6 +403,29 @@ void RegisterGameComponents() {
     eng::TypeOf<ActionToggleObject>();
     eng::TypeOf<AbstractCharacterTrigger>();
     eng::TypeOf<TriggerInteraction>();
+    eng::TypeOf<CharacterTriggerEvent>();
+    eng::TypeOf<CharacterTriggerWithPopup>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    eng::TypeOf<TriggerInteractionDelayed>();
+    eng::TypeOf<TriggerCooldown>();
+    eng::TypeOf<InteractionDelayIndicator>();
+    eng::TypeOf<RaycastInteractionTarget>();
+    eng::TypeOf<RaycastInteractionEvent>();
+    eng::TypeOf<TriggerShowHide>();
+    eng::TypeOf<SceneEventShowHide>();
+    eng::TypeOf<SetActiveOnAction>();
+    eng::TypeOf<InitableCaller>();
+    eng::TypeOf<TriggerAnimatorOnOff>();
+    eng::TypeOf<LinkPosition>();
+    eng::TypeOf<LookAtRotation>();
+    eng::TypeOf<Reparent>();
+    eng::TypeOf<SpherecastNearest>();
+    eng::TypeOf<CharacterTriggerProvider>();
+
+    // Localization
+    eng::TypeOf<LocalizationSyncRuntime>();
+    eng::TypeOf<LocalizedTextExt>();
+    eng::TypeOf<LocalizationRead>();
 
     // Spreadsheet sync
     eng::TypeOf<DataUpdater>();
