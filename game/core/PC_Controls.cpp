@@ -1,6 +1,7 @@
 #include "game/core/PC_Controls.h"
 
 #include "engine/input/Devices.h"
+#include "game/bosses/BossActivator.h"
 
 namespace {
 constexpr int kGodModeHP = 9999999;
@@ -32,6 +33,8 @@ void PC_Controls::OnFrame() {
     // Through damage, like any other death: invulnerability still holds.
     if (keys[eng::input::Key::F3].pressedThisFrame)
         if (Health* h = _characterHealth.Get()) h->Kill();
+    if (keys[eng::input::Key::F4].pressedThisFrame)
+        if (BossActivator* a = BossActivator::CurrentInstance.Get()) a->EndTimer();
     if (eng::PanTiltLook* pov = _pov.Get()) {
         bool turning = eng::input::Mouse()[eng::input::MouseButton::Right].down;
         pov->VerticalAxis.MaxSpeed = turning ? kLookSpeedVertical : 0.0f;

@@ -1,7 +1,7 @@
 #pragma once
 // Desktop debug keys, read straight from the devices: F1 hides the game's UI and the help
 // overlay (locking the cursor for mouse look), F2 makes the player all but unkillable, F3 kills
-// the player (who comes back at a spawn point), and the camera turns only while the right mouse
+// the player (who comes back at a spawn point), F4 ends the boss countdown, and the camera turns only while the right mouse
 // button is held.
 #include <vector>
 
