@@ -184,6 +184,22 @@ TEST_F(Countdown, ADeathSavesNoActiveBossAndTheNextBossCountsTheFullDelay) {
     EXPECT_EQ(ticks.front(), 29) << "the full countdown, since the death saved no active boss";
 }
 
+TEST_F(Countdown, ABossKilledBehindTheDoorsIsReplacedWithOneCountdownRunning) {
+    Start();
+    tw.StepSeconds(5);
+    lastHealth->Kill();
+    tw.StepSeconds(10.1f);
+    ASSERT_EQ(spawns, 2);
+    BossBehaviour* second = Boss();
+    ticks.clear();
+    tw.StepSeconds(31.2f);
+    ASSERT_EQ(ticks.size(), 31u) << "one countdown, not the old one beside the new";
+    for (size_t i = 1; i + 1 < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] - 1) << i;
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(Boss(), second);
+    EXPECT_TRUE(second->Enabled());
+}
+
 TEST_F(Countdown, DisablingHidesTheTimerAndRemovesTheBoss) {
     Start();
     tw.StepSeconds(1.5f);
