@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bosses/BossEventsStatic.h"
+#include "game/bosses/BossUI.h"
 #include "game/bosses/BossUINoMask.h"
 #include "game/core/damage/Health.h"
 #include "tests/support/TestWorld.h"
@@ -122,6 +123,36 @@ TEST_F(BossHud, TheCountdownReadsMinutesAndSecondsOfTheHour) {
     EXPECT_FALSE(Timer()->Enabled());
     BossEventsStatic::OnTickTimer.Raise(3);
     EXPECT_TRUE(Timer()->Enabled()) << "every tick shows it again";
+}
+
+}  // namespace
+
+namespace {
+
+// The older HUD, driven through its public operations only.
+TEST(OldBossHud, FillsByHitPointsOverMaximumAndTheSubBarFollowsLate) {
+    testing_support::TestWorld tw{3};
+    tw.engine().AddModule<eng::TweenModule>();
+    tw.LoadSceneText(R"({"objects":[
+      {"id":"hud","name":"OldHud","components":[
+        {"type":"BossUI","_healthFill":{"ref":"main","component":"Image"},"_healthSubFill":{"ref":"sub","component":"Image"},
+         "_timerField":{"ref":"timer","component":"Text"}}],
+       "children":[
+        {"id":"timer","name":"Timer","components":[{"type":"RectTransform"},{"type":"Text"}]},
+        {"id":"sub","name":"Sub","components":[{"type":"RectTransform"},{"type":"Image"}]},
+        {"id":"main","name":"Main","components":[{"type":"RectTransform"},{"type":"Image"}]}]}]})");
+    auto* ui = tw.FindInScene("OldHud")->GetComponent<BossUI>();
+    auto* main = tw.FindInScene("Main")->GetComponent<eng::ui::Image>();
+    auto* sub = tw.FindInScene("Sub")->GetComponent<eng::ui::Image>();
+    ui->UpdateHealth(250, 1000);
+    EXPECT_FLOAT_EQ(main->fillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(sub->fillAmount(), 1.0f) << "the sub-bar waits";
+    tw.StepSeconds(0.8f);
+    EXPECT_NEAR(sub->fillAmount(), 0.25f, 1e-3f);
+    ui->UpdateHealth(5, 0);
+    EXPECT_FLOAT_EQ(main->fillAmount(), 0.0f) << "no maximum: empty, not a division by zero";
+    ui->UpdateTimer(90);
+    EXPECT_EQ(tw.FindInScene("Timer")->GetComponent<eng::ui::Text>()->text, "Boss fight: 01:30");
 }
 
 }  // namespace
