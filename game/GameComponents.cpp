@@ -190,6 +190,41 @@
 #include "game/player/ScrollUI.h"
 #include "game/player/TransformMirror.h"
 
+// Play zones, id and consume triggers, damage add-ons
+#include "game/core/damage/CollisionDamage.h"
+#include "game/core/damage/DamageOnTriggerEvent.h"
+#include "game/core/damage/DamageTrigger.h"
+#include "game/core/damage/DeathTrigger.h"
+#include "game/core/damage/DecalDamage.h"
+#include "game/core/damage/DespawnOnDeath.h"
+#include "game/core/damage/DetachOnDestroy.h"
+#include "game/core/damage/DropRigidbody.h"
+#include "game/core/damage/FeedbackShowHide.h"
+#include "game/core/damage/HealingSphere.h"
+#include "game/core/damage/HealthSpawner.h"
+#include "game/core/damage/ImpulseDamageReceiver.h"
+#include "game/core/damage/KillOnOtherDeath.h"
+#include "game/core/damage/OnDamagedPlayer.h"
+#include "game/core/damage/OnDeathPlayer.h"
+#include "game/core/damage/OnTakeDamagePlayer.h"
+#include "game/core/damage/PlayOnActivate.h"
+#include "game/core/damage/PlayOnEnterExitPlayzone.h"
+#include "game/core/damage/PlayOnKill.h"
+#include "game/core/damage/PlayOnResurrect.h"
+#include "game/core/damage/PlayOnStart.h"
+#include "game/core/world/ActiveWhileInsideZone.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/ConsumeTriggerCompleteSaver.h"
+#include "game/core/world/CousumeTrigger.h"
+#include "game/core/world/InstantiateOnOpenZone.h"
+#include "game/core/world/OnConsumeTriggerScored.h"
+#include "game/core/world/PlayZone.h"
+#include "game/core/world/PlayZoneSwitcher.h"
+#include "game/core/world/SaveDestroy.h"
+#include "game/core/world/TriggerCollisionById.h"
+#include "game/core/world/TriggerId.h"
+#include "game/core/world/TriggerObjectById.h"
+
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
     // Damage model
@@ -428,4 +463,40 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetector>();
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
+    // Play zones
+    eng::TypeOf<PlayZone>();
+    eng::TypeOf<PlayZoneSwitcher>();
+    eng::TypeOf<ActiveWhileInsideZone>();
+    eng::TypeOf<InstantiateOnOpenZone>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    // Id triggers and consume triggers
+    eng::TypeOf<TriggerId>();
+    eng::TypeOf<TriggerObjectById>();
+    eng::TypeOf<TriggerCollisionById>();
+    eng::TypeOf<CousumeTrigger>();
+    eng::TypeOf<ConsumeTriggerCompleteSaver>();
+    eng::TypeOf<OnConsumeTriggerScored>();
+    eng::TypeOf<SaveDestroy>();
+    // Damage add-ons and scene hooks
+    eng::TypeOf<ImpulseDamageReceiver>();
+    eng::TypeOf<HealingSphere>();
+    eng::TypeOf<CollisionDamage>();
+    eng::TypeOf<DamageTrigger>();
+    eng::TypeOf<DeathTrigger>();
+    eng::TypeOf<DamageOnTriggerEvent>();
+    eng::TypeOf<KillOnOtherDeath>();
+    eng::TypeOf<DespawnOnDeath>();
+    eng::TypeOf<OnDamagedPlayer>();
+    eng::TypeOf<OnTakeDamagePlayer>();
+    eng::TypeOf<OnDeathPlayer>();
+    eng::TypeOf<PlayOnKill>();
+    eng::TypeOf<PlayOnResurrect>();
+    eng::TypeOf<PlayOnActivate>();
+    eng::TypeOf<PlayOnEnterExitPlayzone>();
+    eng::TypeOf<PlayOnStart>();
+    eng::TypeOf<FeedbackShowHide>();
+    eng::TypeOf<DetachOnDestroy>();
+    eng::TypeOf<DropRigidbody>();
+    eng::TypeOf<DecalDamage>();
+    eng::TypeOf<HealthSpawner>();
 }
