@@ -98,9 +98,11 @@ void BossActivator::Tick() {
 }
 
 eng::Routine BossActivator::BossTimer() {
+    _ended = false;
     co_await eng::WaitNextFrame{};
     if (eng::GameObject* skip = _skipInteractionObject.Get()) skip->SetActive(true);
     _timer = eng::Prefs::GetString(kActiveBossKey) == kActiveBossValue ? kResumeSeconds : _delaySeconds;
+    if (_ended) _timer = 0;
     while (_timer > kSkipSeconds) {
         co_await eng::WaitSeconds{1};
         Tick();
@@ -134,8 +136,9 @@ void BossActivator::SkipTimer() {
 }
 
 void BossActivator::EndTimer() {
-    if (!_timerRoutine || _timer <= 0) return;
+    if (!_timerRoutine) return;
     _timer = 0;
+    _ended = true;  // also when pressed before the countdown has read its length
     BossEventsStatic::OnTickTimer.Raise(0);
 }
 

@@ -66,4 +66,5 @@ private:
     eng::RoutineHandle _respawnRoutine;
     eng::RoutineHandle _timerRoutine;
     bool _respawnRunning = false;
+    bool _ended = false;
 };

@@ -127,13 +127,26 @@ TEST_F(Countdown, ASkipAtTwentyMakesTheNextTickThree) {
 }
 
 TEST_F(Countdown, TheDebugEndReleasesWithinTwoSecondsAndDoesNothingOutsideACountdown) {
-    Start();
-    activator->EndTimer();  // nothing runs yet
-    tw.StepSeconds(3.5f);
-    activator->EndTimer();
-    EXPECT_EQ(ticks.back(), 0);
-    tw.StepSeconds(2.1f);
-    EXPECT_EQ(released, 1);
+    struct Case {
+        const char* name;
+        float after;  // seconds after enabling
+    };
+    for (const Case& c : {Case{"mid-countdown", 3.5f}, Case{"in the spawn's own frame", 1.0f}}) {
+        SCOPED_TRACE(c.name);
+        if (activator) eng::Destroy(&activator->gameObject());
+        tw.Step();
+        released = 0;
+        ticks.clear();
+        Start();
+        activator->EndTimer();  // nothing runs yet
+        EXPECT_TRUE(ticks.empty());
+        tw.StepSeconds(c.after);
+        if (!Boss()) tw.Step();
+        activator->EndTimer();
+        EXPECT_EQ(ticks.back(), 0);
+        tw.StepSeconds(2.1f);
+        EXPECT_EQ(released, 1);
+    }
     const size_t n = ticks.size();
     activator->EndTimer();
     EXPECT_EQ(ticks.size(), n) << "after the release it has nothing to end";
