@@ -47,6 +47,9 @@
 #include "game/arsenal/TracerProjectile.h"
 #include "game/arsenal/WeaponAudio.h"
 #include "game/bosses/BossActivator.h"
+#include "game/bosses/BossBehaviour.h"
+#include "game/bosses/BossUI.h"
+#include "game/bosses/BossUINoMask.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
 #include "game/bots/Barrier.h"
@@ -466,7 +469,11 @@ void RegisterGameComponents() {
     eng::TypeOf<BotWeapons>();
     eng::TypeOf<ShootTracer>();
     eng::TypeOf<AttentionPoints>();
+    // Bosses and the boss HUD
     eng::TypeOf<BossActivator>();
+    eng::TypeOf<BossBehaviour>();
+    eng::TypeOf<BossUINoMask>();
+    eng::TypeOf<BossUI>();
 
     // Syringes
     eng::TypeOf<SyringeManager>();

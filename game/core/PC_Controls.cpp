@@ -2,6 +2,7 @@
 
 #include "engine/input/Devices.h"
 #include "game/core/render/LocalizationManager.h"
+#include "game/bosses/BossActivator.h"
 
 namespace {
 constexpr int kGodModeHP = 9999999;
@@ -35,6 +36,8 @@ void PC_Controls::OnFrame() {
     if (keys[eng::input::Key::F3].pressedThisFrame)
         if (Health* h = _characterHealth.Get()) h->Kill();
     if (keys[eng::input::Key::F6].pressedThisFrame) NextLanguage();
+    if (keys[eng::input::Key::F4].pressedThisFrame)
+        if (BossActivator* a = BossActivator::CurrentInstance.Get()) a->EndTimer();
     if (eng::PanTiltLook* pov = _pov.Get()) {
         bool turning = eng::input::Mouse()[eng::input::MouseButton::Right].down;
         pov->VerticalAxis.MaxSpeed = turning ? kLookSpeedVertical : 0.0f;

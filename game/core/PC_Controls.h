@@ -1,8 +1,9 @@
 #pragma once
 // Desktop debug keys, read straight from the devices: F1 hides the game's UI and the help
 // overlay (locking the cursor for mouse look), F2 makes the player all but unkillable, F3 kills
-// the player (who comes back at a spawn point), F6 switches the texts to the next language of the
-// localization sheets, and the camera turns only while the right mouse button is held.
+// the player (who comes back at a spawn point), F4 ends the boss countdown, F6 switches the texts
+// to the next language of the localization sheets, and the camera turns only while the right
+// mouse button is held.
 #include <vector>
 
 #include "engine/camera/PanTiltLook.h"

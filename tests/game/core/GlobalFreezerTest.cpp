@@ -220,7 +220,7 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    EXPECT_EQ(props, 15);  // four props, six grab props, the shooting range's two crates and the goal bin's three gems
+    EXPECT_EQ(props, 17);  // four props, six grab props, the shooting range's two crates, the goal bin's three gems, the boss and its door
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 
