@@ -21,6 +21,7 @@
 #include "game/arsenal/SyringeProjectile.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotHealth.h"
+#include "game/bots/BotMovement.h"
 #include "game/bots/BotRagdoll.h"
 #include "game/bots/BotSyringeApplier.h"
 #include "game/bots/RagdollPart.h"
@@ -180,6 +181,9 @@ TEST(PlaySyringes, DartsFromTheSyringeGunStickInABotAndRaiseItsHealth) {
     const Vector3 muzzle = slot->Weapon->AimPosition();
     const Vector3 ahead = muzzle + slot->Weapon->AimForward() * 5.0f;
     botObj->transform().SetPosition({ahead.x, botObj->transform().Position().y, ahead.z});
+    // Held on the line of fire: its wander picks depend on every draw of the shared random
+    // numbers, so anything new in the scene could send it off before the darts arrive.
+    botObj->GetComponent<BotMovement>()->Agent()->Stop();
     s.Frames(2);
     s.Hold(Key::LeftCtrl);
     const bool hit = s.Until([&] { return botHealth->TotalHP != 100; }, 3);
