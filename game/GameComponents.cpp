@@ -46,6 +46,17 @@
 #include "game/arsenal/ToolgunInteraction.h"
 #include "game/arsenal/TracerProjectile.h"
 #include "game/arsenal/WeaponAudio.h"
+// Turrets
+#include "game/arsenal/Turret.h"
+#include "game/arsenal/TurretAddAmmoTrigger.h"
+#include "game/arsenal/TurretAim.h"
+#include "game/arsenal/TurretAmmo.h"
+#include "game/arsenal/TurretGun.h"
+#include "game/arsenal/TurretMode.h"
+#include "game/arsenal/TurretRotation.h"
+#include "game/arsenal/TurretShooting.h"
+#include "game/arsenal/TurretTrigger.h"
+#include "game/arsenal/TurretUI.h"
 #include "game/bosses/BossActivator.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
@@ -298,6 +309,17 @@ void RegisterGameComponents() {
     eng::TypeOf<AIAimProjectileGun>();
     eng::TypeOf<LerpFollower>();
     eng::TypeOf<SimpleLaserBeam>();
+    // Turrets
+    eng::TypeOf<Turret>();
+    eng::TypeOf<TurretMode>();
+    eng::TypeOf<TurretRotation>();
+    eng::TypeOf<TurretShooting>();
+    eng::TypeOf<TurretGun>();
+    eng::TypeOf<TurretAmmo>();
+    eng::TypeOf<TurretAim>();
+    eng::TypeOf<TurretUI>();
+    eng::TypeOf<TurretTrigger>();
+    eng::TypeOf<TurretAddAmmoTrigger>();
 
     // Progression and build mode
     eng::TypeOf<Inventory>();
