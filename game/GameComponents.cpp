@@ -57,6 +57,19 @@
 #include "game/arsenal/TurretShooting.h"
 #include "game/arsenal/TurretTrigger.h"
 #include "game/arsenal/TurretUI.h"
+// Quick selector and HUD pieces
+#include "game/arsenal/AmmoDisplay.h"
+#include "game/arsenal/ExitButton.h"
+#include "game/arsenal/FastSelectorItem.h"
+#include "game/arsenal/FastSelectorPanel.h"
+#include "game/arsenal/GravigunPopup.h"
+#include "game/arsenal/HorizontalGrid.h"
+#include "game/arsenal/JumpEnergyIndicator.h"
+#include "game/arsenal/ScopeUI.h"
+#include "game/arsenal/StatusBar.h"
+#include "game/arsenal/StatusElement.h"
+#include "game/arsenal/UltimateButton.h"
+#include "game/titan/UltimateControllerAbstract.h"
 #include "game/bosses/BossActivator.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
@@ -320,6 +333,19 @@ void RegisterGameComponents() {
     eng::TypeOf<TurretUI>();
     eng::TypeOf<TurretTrigger>();
     eng::TypeOf<TurretAddAmmoTrigger>();
+    // Quick selector and HUD pieces
+    eng::TypeOf<HorizontalGrid>();
+    eng::TypeOf<FastSelectorItem>();
+    eng::TypeOf<FastSelectorPanel>();
+    eng::TypeOf<JumpEnergyIndicator>();
+    eng::TypeOf<StatusBar>();
+    eng::TypeOf<StatusElement>();
+    eng::TypeOf<GravigunPopup>();
+    eng::TypeOf<AmmoDisplay>();
+    eng::TypeOf<ExitButton>();
+    eng::TypeOf<UltimateButton>();
+    eng::TypeOf<UltimateControllerAbstract>();
+    eng::TypeOf<ScopeUI>();
 
     // Progression and build mode
     eng::TypeOf<Inventory>();
