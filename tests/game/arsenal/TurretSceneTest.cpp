@@ -129,6 +129,25 @@ TEST_F(TurretScene, TheSeatTakesThePlayerAgainOnlyASecondAfterLeavingAndNotWhile
     EXPECT_TRUE(turret->isActivated()) << "re-armed";
 }
 
+// On a phone the turret's own on-screen buttons fire and leave (the mouse stands in for a finger).
+TEST_F(TurretScene, TheTurretsTouchButtonsFireAndLeave) {
+    mode->TurnOn();
+    tw.StepSeconds(1.5f);
+    ammo->SetBullets(50);
+    eng::input::MoveMouse({1170, 300});
+    eng::input::PressMouse(eng::input::MouseButton::Left, true);
+    tw.StepSeconds(0.5f);
+    eng::input::PressMouse(eng::input::MouseButton::Left, false);
+    tw.Step();
+    EXPECT_GE(50 - ammo->Bullets(), 8) << "held, the fire button fires like TurretShoot";
+    eng::input::MoveMouse({1020, 300});
+    eng::input::PressMouse(eng::input::MouseButton::Left, true);
+    tw.Step();
+    eng::input::PressMouse(eng::input::MouseButton::Left, false);
+    tw.Step();
+    EXPECT_FALSE(turret->isActivated());
+}
+
 // The base eases toward the camera's yaw (turned half round by its art), the seated body faces
 // the camera's way, and the look stops at the turret's ±70° of traverse.
 TEST_F(TurretScene, TheTurretAndTheSeatedBodyFollowTheCameraWithinItsTraverse) {
