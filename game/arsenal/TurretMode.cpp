@@ -67,7 +67,8 @@ void TurretMode::TurnOn() {
         cam->Priority = kMannedPriority;
     }
     if (PlayerTP* tp = _playerTP.Get()) tp->Telepotr(_sitPlace.Get(), true);
-    if (CustomCharacterAnimation* a = _charAnimation.Get()) {
+    // Before its start the body animation has no states to switch to.
+    if (CustomCharacterAnimation* a = _charAnimation.Get(); a && a->Started()) {
         a->ContinuesInteractWith();
         if (eng::AnimationMixer* mixer = a->Mixer.Get(); mixer && _interactionClip) mixer->Play(*_interactionClip);
         a->SetFBBIKTarget(_leftHandIkPoint.Get(), eng::FullBodyEffector::LeftHand, 1, 1);
@@ -88,7 +89,7 @@ void TurretMode::TurnOff() {
         cam->Priority = 0;
     }
     if (PlayerTP* tp = _playerTP.Get()) tp->Telepotr(_returnPlace.Get(), false);
-    if (CustomCharacterAnimation* a = _charAnimation.Get()) a->SetAndUpdateMovement();
+    if (CustomCharacterAnimation* a = _charAnimation.Get(); a && a->Started()) a->SetAndUpdateMovement();
     if (UserControlThirdPerson* u = _userController.Get()) u->SetEnabled(true);
     if (TurretAmmo* ammo = _ammo.Get()) ammo->SaveBullets();
     SwitchUI(false);
