@@ -173,3 +173,32 @@ TEST_F(TurretScene, TheTurretAndTheSeatedBodyFollowTheCameraWithinItsTraverse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A seat taken in the very frame the scene loads (the player placed in it), before the body
+// animation has started: no fault, and the turret is manned.
+TEST(TurretSceneLoad, ManningBeforeTheFirstFrameIsNoFault) {
+    game_scene_test::InputStaticsGuard statics;
+    testing_support::TestWorld tw;
+    RegisterGameComponents();
+    eng::ui::RegisterUiComponents();
+    eng::Engine& e = tw.engine();
+    e.AddModule<eng::input::InputModule>();
+    e.AddModule<eng::PhysicsModule>();
+    e.AddModule<eng::AnimationModule>();
+    e.AddModule<eng::IkModule>();
+    e.AddModule<eng::PuppetModule>();
+    e.AddModule<eng::ui::UiModule>();
+    e.AddModule<eng::CameraModule>();
+    tw.world().LoadSceneNow("GameScene");
+    TurretMode* mode = tw.FindInScene("Turret")->GetComponent<TurretMode>();
+    ASSERT_NO_THROW(mode->TurnOn());
+    tw.StepSeconds(1.5f);
+    EXPECT_TRUE(tw.FindInScene("Turret")->GetComponent<Turret>()->isActivated());
+    mode->TurnOff();
+    tw.StepSeconds(1.5f);
+    EXPECT_TRUE(tw.FindInScene("Player")->GetComponent<UserControlThirdPerson>()->Enabled());
+}
+
+}  // namespace
