@@ -46,6 +46,30 @@
 #include "game/arsenal/ToolgunInteraction.h"
 #include "game/arsenal/TracerProjectile.h"
 #include "game/arsenal/WeaponAudio.h"
+// Turrets
+#include "game/arsenal/Turret.h"
+#include "game/arsenal/TurretAddAmmoTrigger.h"
+#include "game/arsenal/TurretAim.h"
+#include "game/arsenal/TurretAmmo.h"
+#include "game/arsenal/TurretGun.h"
+#include "game/arsenal/TurretMode.h"
+#include "game/arsenal/TurretRotation.h"
+#include "game/arsenal/TurretShooting.h"
+#include "game/arsenal/TurretTrigger.h"
+#include "game/arsenal/TurretUI.h"
+// Quick selector and HUD pieces
+#include "game/arsenal/AmmoDisplay.h"
+#include "game/arsenal/ExitButton.h"
+#include "game/arsenal/FastSelectorItem.h"
+#include "game/arsenal/FastSelectorPanel.h"
+#include "game/arsenal/GravigunPopup.h"
+#include "game/arsenal/HorizontalGrid.h"
+#include "game/arsenal/JumpEnergyIndicator.h"
+#include "game/arsenal/ScopeUI.h"
+#include "game/arsenal/StatusBar.h"
+#include "game/arsenal/StatusElement.h"
+#include "game/arsenal/UltimateButton.h"
+#include "game/titan/UltimateControllerAbstract.h"
 #include "game/bosses/BossActivator.h"
 #include "game/bosses/BossBehaviour.h"
 #include "game/bosses/BossUI.h"
@@ -357,6 +381,30 @@ void RegisterGameComponents() {
     eng::TypeOf<AIAimProjectileGun>();
     eng::TypeOf<LerpFollower>();
     eng::TypeOf<SimpleLaserBeam>();
+    // Turrets
+    eng::TypeOf<Turret>();
+    eng::TypeOf<TurretMode>();
+    eng::TypeOf<TurretRotation>();
+    eng::TypeOf<TurretShooting>();
+    eng::TypeOf<TurretGun>();
+    eng::TypeOf<TurretAmmo>();
+    eng::TypeOf<TurretAim>();
+    eng::TypeOf<TurretUI>();
+    eng::TypeOf<TurretTrigger>();
+    eng::TypeOf<TurretAddAmmoTrigger>();
+    // Quick selector and HUD pieces
+    eng::TypeOf<HorizontalGrid>();
+    eng::TypeOf<FastSelectorItem>();
+    eng::TypeOf<FastSelectorPanel>();
+    eng::TypeOf<JumpEnergyIndicator>();
+    eng::TypeOf<StatusBar>();
+    eng::TypeOf<StatusElement>();
+    eng::TypeOf<GravigunPopup>();
+    eng::TypeOf<AmmoDisplay>();
+    eng::TypeOf<ExitButton>();
+    eng::TypeOf<UltimateButton>();
+    eng::TypeOf<UltimateControllerAbstract>();
+    eng::TypeOf<ScopeUI>();
 
     // Progression and build mode
     eng::TypeOf<Inventory>();
