@@ -150,6 +150,7 @@
 // Inventory, unlocks and loot boxes
 #include "game/arsenal/ItemIconHolder.h"
 #include "game/core/render/ReplaceMaterials.h"
+#include "game/core/world/ArenaMinigame.h"
 #include "game/core/ui/ActionToggleObject.h"
 #include "game/core/world/TriggerInteraction.h"
 #include "game/progression/DailyReward.h"
@@ -421,4 +422,11 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetector>();
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
+    // Arena minigame
+    eng::TypeOf<ArenaMinigame>();
+    eng::TypeOf<ArenaColumn>();
+    eng::TypeOf<ColumnPresenter>();
+    eng::TypeOf<ColumnReceiver>();
+    eng::TypeOf<ArenaPoint>();
+    eng::TypeOf<ArenaPathLine>();
 }
