@@ -3,9 +3,15 @@
 // lines shown wide; the first to arrive ends the stage and both sink. F7 again lets the rounds stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Devices.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Outline.h"
+#include "game/core/render/RotateOnCharacterMove.h"
 #include "game/core/world/ArenaMinigame.h"
 #include "tests/play/PlaySession.h"
 
@@ -50,6 +56,70 @@ TEST(ArenaPlay, F7StartsAStageThatRisesSweepsTheArenaAndSinks) {
     EXPECT_FALSE(arena->_isProcessing) << "the pause ran out and no new stage came";
     EXPECT_LT(presenterMesh->Position().y, -3);
     EXPECT_FALSE(s.Dead());
+}
+
+// The wall burns: a player standing in the sweep's path loses health as the wall goes through.
+TEST(ArenaPlay, ThePassingWallBurnsAPlayerInItsPath) {
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {-22, 0, -20}); });
+    auto* arena = s.world().FindInScene("ArenaMinigame")->GetComponent<ArenaMinigame>();
+    s.Seconds(1);
+    const int hp = s.Hp();
+    arena->StartGame(0);  // the sweep along +z, from z -27 to -17
+    s.Seconds(3);
+    EXPECT_EQ(s.Hp(), hp) << "the wall has not reached the player yet";
+    s.Seconds(3);
+    EXPECT_LT(s.Hp(), hp - 5);
+    EXPECT_GT(s.Hp(), 0) << "a quick sweep hurts, it does not kill";
+}
+
+// The sign by the arena turns its board to the camera, its beacon stands 16 m high, and the gem
+// above it spins a turn every 2 s with its outline blinking on for a second every 3 s.
+TEST(ArenaPlay, TheArenaSignFacesTheCameraWithItsBeaconAndBlinkingGem) {
+    play::PlaySession s;
+    eng::Transform& board = s.world().FindInScene("SignBoard")->transform();
+    eng::GameObject* gem = s.world().FindInScene("ArenaGem");
+    auto* beacon = s.world().FindInScene("ArenaBeacon")->GetComponent<eng::LineRenderer>();
+    ASSERT_TRUE(gem && beacon);
+    s.Seconds(1);
+    EXPECT_NEAR(board.LocalScale().x, 1, 1e-3) << "popped in to its size";
+    EXPECT_NEAR(beacon->GetPosition(0).y - beacon->GetPosition(1).y, 16, 1e-3);
+    int outlinedFrames = 0, frames = 0;
+    float turned = 0;
+    eng::Quaternion last = gem->transform().LocalRotation();
+    s.Seconds(6, [&] {
+        ++frames;
+        outlinedFrames += gem->GetComponent<eng::Outline>()->Enabled() ? 1 : 0;
+        turned += eng::Angle(last, gem->transform().LocalRotation());
+        last = gem->transform().LocalRotation();
+        const eng::Vector3 cam = eng::Camera::main()->transform().Position();
+        ASSERT_GT(eng::Dot(board.Forward(), eng::Normalized(cam - board.Position())), 0.99f);
+    });
+    EXPECT_NEAR(turned, 3 * 360, 40) << "three turns in 6 s";
+    EXPECT_NEAR(static_cast<float>(outlinedFrames) / static_cast<float>(frames), 1.0f / 3.0f, 0.05f);
+}
+
+// A part that spins with the player's movement: while the player walks it turns by its speed
+// times the move input every frame; standing, it stops.
+TEST(ArenaPlay, APartOnThePlayerSpinsWithTheWalkAndStopsWithThePlayer) {
+    play::PlaySession s;
+    eng::GameObject* fan = s.world().Create("Fan", &s.mover->gameObject());
+    auto* spin = fan->AddComponent<RotateOnCharacterMove>();
+    spin->_rotationSpeed = {0, 1, 0};
+    s.Seconds(1);
+    s.Hold(eng::input::Key::W);
+    s.Seconds(1);
+    float expected = 0;
+    const float before = spin->_eulerAngles.y;
+    s.Seconds(0.5f, [&] { expected += eng::Magnitude(s.mover->animState.moveDirection); });
+    const float walked = std::fmod(spin->_eulerAngles.y - before + 360.0f, 360.0f);  // whole turns are dropped
+    EXPECT_GT(play::MeasureGroundSpeed(s, 0.5f), 1) << "the player walks";
+    EXPECT_GT(walked, 10);
+    EXPECT_NEAR(walked, expected, 0.02f * expected);
+    s.Release(eng::input::Key::W);
+    s.Seconds(2);
+    const float still = spin->_eulerAngles.y;
+    s.Seconds(1);
+    EXPECT_NEAR(spin->_eulerAngles.y, still, 0.5f) << "standing: no spin";
 }
 
 }  // namespace

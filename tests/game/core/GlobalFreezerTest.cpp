@@ -220,7 +220,7 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    EXPECT_EQ(props, 12);  // four props, six grab props and the shooting range's two crates
+    EXPECT_EQ(props, 14);  // four props, six grab props, the shooting range's two crates and the arena's two columns
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 
