@@ -23,7 +23,7 @@ void ArenaPathLine::OnCreate() {
 
 void ArenaPathLine::SetWrong(bool state) {
     IsWrong = state;
-    // A stage that ends while the line still widens must not be undone by the older tween.
+    // One scale tween at a time: a stage that ends while the line still widens starts afresh.
     _scaleTween.Kill();
     _scaleTween = eng::Tweens::Scale(&transform(), state ? _wideScale : _hideScale, 0.5f);
     eng::Renderer* r = _renderer.Get();

@@ -170,11 +170,11 @@ TEST_F(Arena, TheFreezeHaltsRisingAndSlidingButNotSinking) {
 }
 
 TEST_F(Arena, LongFramesStillLandOnTheTarget) {
-    Load(10, 12);
+    Load(10.3f, 12.3f);
     game->StartGame(0);
-    tw.StepSeconds(8, 0.1f);  // 0.5 units a step, more than the arrival distance
+    tw.StepSeconds(8, 0.1f);  // 0.5 units a step, more than twice the arrival distance
     EXPECT_EQ(ended, 1);
-    EXPECT_NEAR(Z(presenter), 10, 0.15f);
+    EXPECT_NEAR(Z(presenter), 10.3f, 0.15f);
 }
 
 TEST_F(Arena, StartingAPlayingStageAgainRestartsItWithOneEnd) {
@@ -226,6 +226,20 @@ TEST_F(Arena, StartGameAutoDuringThePauseAfterAStopIsIgnored) {
     tw.StepSeconds(16);
     EXPECT_FALSE(game->_isProcessing);
     EXPECT_FALSE(PointsLit());
+}
+
+TEST_F(Arena, ALineSetUpWithOneSlotGetsASecondForItsRedLook) {
+    Load(10, 5);
+    line->_renderer->SetMaterials({line->_defaultMaterial});  // set up with one slot only
+    line->SetWrong(true);
+    ASSERT_EQ(line->_renderer->SharedMaterials().size(), 2u) << "the red look needs the second slot";
+    EXPECT_EQ(SlotOneTexture(), "red");
+    tw.StepSeconds(0.2f);
+    line->SetWrong(false);
+    tw.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(line->transform().LocalScale().x, 0.2f) << "ended while widening: thin again";
+    EXPECT_FLOAT_EQ(line->transform().LocalScale().y, 1);
+    EXPECT_EQ(SlotOneTexture(), "default");
 }
 
 // Configurations that cannot play: an error in the log, nothing started, no crash.
