@@ -79,8 +79,10 @@ void ArenaMinigame::StopGameAuto() {
 void ArenaMinigame::AutoStep() {
     const int index = eng::Random::Range(0, static_cast<int>(_stages.size()));
     if (!TryStart(index)) {
-        // Nothing would ever end the round: the loop stops rather than wait for ever.
+        // Nothing would ever end the round: the loop stops rather than wait for ever, and the
+        // next StartGameAuto tries again.
         _isProcessing = false;
+        _isStarted = false;
         return;
     }
     Stage& stage = _stages[static_cast<size_t>(index)];

@@ -266,7 +266,7 @@ TEST(ArenaBadConfig, StagesThatCannotPlayAreRefusedWithAnError) {
         game->StartGame(c.stage);
         game->StartGame();
         game->StartGameAuto();
-        EXPECT_FALSE(game->_isProcessing) << c.name << ": the loop does not wait for a stage that never ends";
+        EXPECT_FALSE(game->_isProcessing || game->_isStarted) << c.name << ": the loop does not wait for a stage that never ends";
         EXPECT_GE(eng::Log::Errors(), 3) << c.name;
         tw.StepSeconds(25);
         EXPECT_FALSE(tw.FindInScene("Presenter")->GetComponent<ColumnPresenter>()->_isOpened) << c.name;
