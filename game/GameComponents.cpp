@@ -169,7 +169,28 @@
 #include "game/core/render/TweenScale.h"
 #include "game/core/world/ArenaMinigame.h"
 #include "game/core/ui/ActionToggleObject.h"
+#include "game/core/render/LocalizationSyncRuntime.h"
+#include "game/core/render/LocalizedTextExt.h"
+#include "game/core/render/LocalizationRead.h"
 #include "game/core/world/TriggerInteraction.h"
+#include "game/core/world/CharacterTriggerEvent.h"
+#include "game/core/world/CharacterTriggerWithPopup.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/TriggerInteractionDelayed.h"
+#include "game/core/world/TriggerCooldown.h"
+#include "game/core/world/InteractionDelayIndicator.h"
+#include "game/core/world/RaycastInteractionTarget.h"
+#include "game/core/world/RaycastInteractionEvent.h"
+#include "game/core/world/TriggerShowHide.h"
+#include "game/core/world/SceneEventShowHide.h"
+#include "game/core/world/SetActiveOnAction.h"
+#include "game/core/world/InitableCaller.h"
+#include "game/core/world/TriggerAnimatorOnOff.h"
+#include "game/core/world/LinkPosition.h"
+#include "game/core/world/LookAtRotation.h"
+#include "game/core/world/Reparent.h"
+#include "game/core/world/SpherecastNearest.h"
+#include "game/core/world/CharacterTriggerProvider.h"
 #include "game/progression/DailyReward.h"
 #include "game/progression/DailyRewards.h"
 #include "game/progression/DataUpdater.h"
@@ -204,6 +225,41 @@
 #include "game/player/MeshRendererAttach.h"
 #include "game/player/ScrollUI.h"
 #include "game/player/TransformMirror.h"
+
+// Play zones, id and consume triggers, damage add-ons
+#include "game/core/damage/CollisionDamage.h"
+#include "game/core/damage/DamageOnTriggerEvent.h"
+#include "game/core/damage/DamageTrigger.h"
+#include "game/core/damage/DeathTrigger.h"
+#include "game/core/damage/DecalDamage.h"
+#include "game/core/damage/DespawnOnDeath.h"
+#include "game/core/damage/DetachOnDestroy.h"
+#include "game/core/damage/DropRigidbody.h"
+#include "game/core/damage/FeedbackShowHide.h"
+#include "game/core/damage/HealingSphere.h"
+#include "game/core/damage/HealthSpawner.h"
+#include "game/core/damage/ImpulseDamageReceiver.h"
+#include "game/core/damage/KillOnOtherDeath.h"
+#include "game/core/damage/OnDamagedPlayer.h"
+#include "game/core/damage/OnDeathPlayer.h"
+#include "game/core/damage/OnTakeDamagePlayer.h"
+#include "game/core/damage/PlayOnActivate.h"
+#include "game/core/damage/PlayOnEnterExitPlayzone.h"
+#include "game/core/damage/PlayOnKill.h"
+#include "game/core/damage/PlayOnResurrect.h"
+#include "game/core/damage/PlayOnStart.h"
+#include "game/core/world/ActiveWhileInsideZone.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/ConsumeTriggerCompleteSaver.h"
+#include "game/core/world/CousumeTrigger.h"
+#include "game/core/world/InstantiateOnOpenZone.h"
+#include "game/core/world/OnConsumeTriggerScored.h"
+#include "game/core/world/PlayZone.h"
+#include "game/core/world/PlayZoneSwitcher.h"
+#include "game/core/world/SaveDestroy.h"
+#include "game/core/world/TriggerCollisionById.h"
+#include "game/core/world/TriggerId.h"
+#include "game/core/world/TriggerObjectById.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -365,6 +421,29 @@ void RegisterGameComponents() {
     eng::TypeOf<ActionToggleObject>();
     eng::TypeOf<AbstractCharacterTrigger>();
     eng::TypeOf<TriggerInteraction>();
+    eng::TypeOf<CharacterTriggerEvent>();
+    eng::TypeOf<CharacterTriggerWithPopup>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    eng::TypeOf<TriggerInteractionDelayed>();
+    eng::TypeOf<TriggerCooldown>();
+    eng::TypeOf<InteractionDelayIndicator>();
+    eng::TypeOf<RaycastInteractionTarget>();
+    eng::TypeOf<RaycastInteractionEvent>();
+    eng::TypeOf<TriggerShowHide>();
+    eng::TypeOf<SceneEventShowHide>();
+    eng::TypeOf<SetActiveOnAction>();
+    eng::TypeOf<InitableCaller>();
+    eng::TypeOf<TriggerAnimatorOnOff>();
+    eng::TypeOf<LinkPosition>();
+    eng::TypeOf<LookAtRotation>();
+    eng::TypeOf<Reparent>();
+    eng::TypeOf<SpherecastNearest>();
+    eng::TypeOf<CharacterTriggerProvider>();
+
+    // Localization
+    eng::TypeOf<LocalizationSyncRuntime>();
+    eng::TypeOf<LocalizedTextExt>();
+    eng::TypeOf<LocalizationRead>();
 
     // Spreadsheet sync
     eng::TypeOf<DataUpdater>();
@@ -439,6 +518,42 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetector>();
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
+    // Play zones
+    eng::TypeOf<PlayZone>();
+    eng::TypeOf<PlayZoneSwitcher>();
+    eng::TypeOf<ActiveWhileInsideZone>();
+    eng::TypeOf<InstantiateOnOpenZone>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    // Id triggers and consume triggers
+    eng::TypeOf<TriggerId>();
+    eng::TypeOf<TriggerObjectById>();
+    eng::TypeOf<TriggerCollisionById>();
+    eng::TypeOf<CousumeTrigger>();
+    eng::TypeOf<ConsumeTriggerCompleteSaver>();
+    eng::TypeOf<OnConsumeTriggerScored>();
+    eng::TypeOf<SaveDestroy>();
+    // Damage add-ons and scene hooks
+    eng::TypeOf<ImpulseDamageReceiver>();
+    eng::TypeOf<HealingSphere>();
+    eng::TypeOf<CollisionDamage>();
+    eng::TypeOf<DamageTrigger>();
+    eng::TypeOf<DeathTrigger>();
+    eng::TypeOf<DamageOnTriggerEvent>();
+    eng::TypeOf<KillOnOtherDeath>();
+    eng::TypeOf<DespawnOnDeath>();
+    eng::TypeOf<OnDamagedPlayer>();
+    eng::TypeOf<OnTakeDamagePlayer>();
+    eng::TypeOf<OnDeathPlayer>();
+    eng::TypeOf<PlayOnKill>();
+    eng::TypeOf<PlayOnResurrect>();
+    eng::TypeOf<PlayOnActivate>();
+    eng::TypeOf<PlayOnEnterExitPlayzone>();
+    eng::TypeOf<PlayOnStart>();
+    eng::TypeOf<FeedbackShowHide>();
+    eng::TypeOf<DetachOnDestroy>();
+    eng::TypeOf<DropRigidbody>();
+    eng::TypeOf<DecalDamage>();
+    eng::TypeOf<HealthSpawner>();
     // Rendering components
     eng::TypeOf<Billboard>();
     eng::TypeOf<CustomPPFeature>();

@@ -1,6 +1,7 @@
 #include "game/core/PC_Controls.h"
 
 #include "engine/input/Devices.h"
+#include "game/core/render/LocalizationManager.h"
 
 namespace {
 constexpr int kGodModeHP = 9999999;
@@ -14,7 +15,8 @@ void PC_Controls::Describe(eng::Schema<PC_Controls>& s) {
         .Field("_characterHealth", &PC_Controls::_characterHealth, "the player's health, raised by F2, killed by F3")
         .Field("_virtualCamera", &PC_Controls::_virtualCamera, "the player's virtual camera, turned with the right button")
         .Field("_arenaMinigame", &PC_Controls::_arenaMinigame, "the arena minigame, started and stopped by F7")
-        .Op("HideUI", &PC_Controls::HideUI);
+        .Op("HideUI", &PC_Controls::HideUI)
+        .Op("NextLanguage", &PC_Controls::NextLanguage);
 }
 
 void PC_Controls::OnStart() {
@@ -33,6 +35,7 @@ void PC_Controls::OnFrame() {
     // Through damage, like any other death: invulnerability still holds.
     if (keys[eng::input::Key::F3].pressedThisFrame)
         if (Health* h = _characterHealth.Get()) h->Kill();
+    if (keys[eng::input::Key::F6].pressedThisFrame) NextLanguage();
     if (keys[eng::input::Key::F7].pressedThisFrame)
         if (ArenaMinigame* arena = _arenaMinigame.Get()) arena->_isStarted ? arena->StopGameAuto() : arena->StartGameAuto();
     if (eng::PanTiltLook* pov = _pov.Get()) {
@@ -48,4 +51,14 @@ void PC_Controls::HideUI() {
         for (const eng::Ref<eng::GameObject>& o : *list)
             if (o) o->SetActive(!_isUIHidden);
     eng::input::SetCursorLocked(_isUIHidden);
+}
+
+void PC_Controls::NextLanguage() {
+    if (LocalizationManager::LocDictionary.empty()) LocalizationManager::Read();
+    const std::vector<std::string> languages = LocalizationManager::Languages();
+    if (languages.empty()) return;
+    size_t next = 0;
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (languages[i] == LocalizationManager::Language()) next = (i + 1) % languages.size();
+    LocalizationManager::SetLanguage(languages[next]);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Desktop debug keys, read straight from the devices: F1 hides the game's UI and the help
 // overlay (locking the cursor for mouse look), F2 makes the player all but unkillable, F3 kills
-// the player (who comes back at a spawn point), and the camera turns only while the right mouse
-// button is held. F7 starts the arena minigame's rounds, or lets them stop after the current one.
+// the player (who comes back at a spawn point), F6 switches the texts to the next language of the
+// localization sheets, F7 starts the arena minigame's rounds (or lets them stop after the current
+// one), and the camera turns only while the right mouse button is held.
 #include <vector>
 
 #include "engine/camera/PanTiltLook.h"
@@ -17,6 +18,8 @@ public:
     static void Describe(eng::Schema<PC_Controls>& s);
 
     void HideUI();
+    // The texts in the next language of the sheets, round to the first (F6).
+    void NextLanguage();
     bool IsUIHidden() const { return _isUIHidden; }
 
 protected:

@@ -58,6 +58,23 @@ TEST(ArenaPlay, F7StartsAStageThatRisesSweepsTheArenaAndSinks) {
     EXPECT_FALSE(s.Dead());
 }
 
+// On a phone there is no F7: stepping onto the green pad by the sign starts the rounds.
+TEST(ArenaPlay, SteppingOntoTheStartPadStartsTheRounds) {
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {-19.5f, 0, -13}); });
+    auto* arena = s.world().FindInScene("ArenaMinigame")->GetComponent<ArenaMinigame>();
+    s.Seconds(1);
+    EXPECT_FALSE(arena->_isProcessing);
+    eng::Transform& presenter = s.world().FindInScene("ColumnPresenter")->transform();
+    // Walk toward the pad (the camera looks along +z at the start: back off along -z).
+    s.Hold(eng::input::Key::S);
+    const bool started = s.Until([&] { return arena->_isProcessing; }, 6);
+    s.Release(eng::input::Key::S);
+    ASSERT_TRUE(started) << "the player never reached the pad; at " << s.Position().x << ", " << s.Position().z;
+    EXPECT_EQ(s.LogCount("StartGameAuto"), 1);
+    s.Seconds(4);
+    EXPECT_GT(presenter.FindDeep("ColumnMesh")->Position().y, 1) << "its columns have risen";
+}
+
 // The wall burns: a player standing in the sweep's path loses health as the wall goes through.
 TEST(ArenaPlay, ThePassingWallBurnsAPlayerInItsPath) {
     play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {-22, 0, -20}); });

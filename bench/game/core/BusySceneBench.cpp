@@ -38,6 +38,7 @@
 #include "game/building/BuildingPivot.h"
 #include "game/core/damage/Explosible.h"
 #include "game/core/damage/Health.h"
+#include "game/core/damage/ImpulseDamageReceiver.h"
 #include "game/player/UserControlThirdPerson.h"
 #include "game/player/WeaponController.h"
 
@@ -87,6 +88,15 @@ public:
             }
         }
         if (!_carried) return (why = "the scene already holds all the bots"), false;
+        // The bots must live through the blasts and the carrying to limp and walk as measured: their
+        // limbs still hear every contact, but no impact damage reaches their health.
+        std::vector<BotBehaviour*> all;
+        w.FindObjectsOfType(all);
+        for (BotBehaviour* b : all) {
+            std::vector<ImpulseDamageReceiver*> receivers;
+            b->GetComponentsInChildren(receivers, true);
+            for (ImpulseDamageReceiver* r : receivers) r->_helath = nullptr;
+        }
         // Seeded once the bots are made (each draws its gun), so their walks keep clear of the blasts.
         eng::Random::Seed(11);
         // The view levelled (a drag of the right mouse button), then the fire key held until the

@@ -220,7 +220,8 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    EXPECT_EQ(props, 14);  // four props, six grab props, the shooting range's two crates and the arena's two columns
+    EXPECT_EQ(props, 18);  // four props, six grab props, the shooting range's two crates, the goal bin's three gems,
+                            // the arena's two columns and its start pad
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 
