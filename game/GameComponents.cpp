@@ -177,6 +177,24 @@
 // Inventory, unlocks and loot boxes
 #include "game/arsenal/ItemIconHolder.h"
 #include "game/core/render/ReplaceMaterials.h"
+#include "game/core/render/Billboard.h"
+#include "game/core/render/CustomPPFeature.h"
+#include "game/core/render/MaterialColorTweener.h"
+#include "game/core/render/MaterialPropertyTweener.h"
+#include "game/core/render/PPController.h"
+#include "game/core/render/RayMarker.h"
+#include "game/core/render/ReassignBoneWeightsToNewMesh.h"
+#include "game/core/render/RenderFeatureToggler.h"
+#include "game/core/render/ReplaceMaterialsAbstract.h"
+#include "game/core/render/ReplaceMaterialsSameRenderers.h"
+#include "game/core/render/RotateOnCharacterMove.h"
+#include "game/core/render/SetMainCameraForCanvas.h"
+#include "game/core/render/TempOutline.h"
+#include "game/core/render/TweenParticlesEmission.h"
+#include "game/core/render/TweenRenderersMaterialProperty.h"
+#include "game/core/render/TweenRotator.h"
+#include "game/core/render/TweenScale.h"
+#include "game/core/world/ArenaMinigame.h"
 #include "game/core/ui/ActionToggleObject.h"
 #include "game/core/render/LocalizationSyncRuntime.h"
 #include "game/core/render/LocalizedTextExt.h"
@@ -591,4 +609,29 @@ void RegisterGameComponents() {
     eng::TypeOf<DropRigidbody>();
     eng::TypeOf<DecalDamage>();
     eng::TypeOf<HealthSpawner>();
+    // Rendering components
+    eng::TypeOf<Billboard>();
+    eng::TypeOf<CustomPPFeature>();
+    eng::TypeOf<MaterialColorTweener>();
+    eng::TypeOf<MaterialPropertyTweener>();
+    eng::TypeOf<PPController>();
+    eng::TypeOf<RayMarker>();
+    eng::TypeOf<ReassignBoneWeightsToNewMesh>();
+    eng::TypeOf<RenderFeatureToggler>();
+    eng::TypeOf<ReplaceMaterialsAbstract>();
+    eng::TypeOf<ReplaceMaterialsSameRenderers>();
+    eng::TypeOf<RotateOnCharacterMove>();
+    eng::TypeOf<SetMainCameraForCanvas>();
+    eng::TypeOf<TempOutline>();
+    eng::TypeOf<TweenParticlesEmission>();
+    eng::TypeOf<TweenRenderersMaterialProperty>();
+    eng::TypeOf<TweenRotator>();
+    eng::TypeOf<TweenScale>();
+    // Arena minigame
+    eng::TypeOf<ArenaMinigame>();
+    eng::TypeOf<ArenaColumn>();
+    eng::TypeOf<ColumnPresenter>();
+    eng::TypeOf<ColumnReceiver>();
+    eng::TypeOf<ArenaPoint>();
+    eng::TypeOf<ArenaPathLine>();
 }

@@ -15,6 +15,7 @@ void PC_Controls::Describe(eng::Schema<PC_Controls>& s) {
         .Field("_helpUI", &PC_Controls::_helpUI, "the help overlay, hidden by F1")
         .Field("_characterHealth", &PC_Controls::_characterHealth, "the player's health, raised by F2, killed by F3")
         .Field("_virtualCamera", &PC_Controls::_virtualCamera, "the player's virtual camera, turned with the right button")
+        .Field("_arenaMinigame", &PC_Controls::_arenaMinigame, "the arena minigame, started and stopped by F7")
         .Op("HideUI", &PC_Controls::HideUI)
         .Op("NextLanguage", &PC_Controls::NextLanguage);
 }
@@ -38,6 +39,8 @@ void PC_Controls::OnFrame() {
     if (keys[eng::input::Key::F6].pressedThisFrame) NextLanguage();
     if (keys[eng::input::Key::F4].pressedThisFrame)
         if (BossActivator* a = BossActivator::CurrentInstance.Get()) a->EndTimer();
+    if (keys[eng::input::Key::F7].pressedThisFrame)
+        if (ArenaMinigame* arena = _arenaMinigame.Get()) arena->_isStarted ? arena->StopGameAuto() : arena->StartGameAuto();
     if (eng::PanTiltLook* pov = _pov.Get()) {
         bool turning = eng::input::Mouse()[eng::input::MouseButton::Right].down;
         pov->VerticalAxis.MaxSpeed = turning ? kLookSpeedVertical : 0.0f;

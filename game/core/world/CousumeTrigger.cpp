@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/analytics/AnalyticsSender.h"
 #include "game/core/TimersHelper.h"
-#include "game/core/render/ReplaceMaterials.h"
+#include "game/core/render/ReplaceMaterialsAbstract.h"
 
 void CousumeTrigger::Describe(eng::Schema<CousumeTrigger>& s) {
     s.Field("Trigger", &CousumeTrigger::Trigger, "the delivery source (a component implementing ITriggerObjectEvent)")
@@ -101,7 +101,7 @@ void CousumeTrigger::UpdateText() {
 
 eng::Routine CousumeTrigger::DestroyTarget(eng::Ref<eng::GameObject> obj) {
     if (eng::GameObject* o = obj.Get()) {
-        if (auto* replace = o->GetComponent<ReplaceMaterials>()) {
+        if (auto* replace = o->GetComponent<ReplaceMaterialsAbstract>()) {
             replace->Replace();
             if (auto* r = o->GetComponentInChildren<eng::Renderer>()) {
                 eng::Ref<eng::Renderer> renderer = r;

@@ -220,7 +220,9 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    EXPECT_EQ(props, 17);  // four props, six grab props, the shooting range's two crates, the goal bin's three gems, the boss and its door
+    // four props, six grab props, the shooting range's two crates, the goal bin's three gems, the boss
+    // and its door, the arena's two columns and its start pad
+    EXPECT_EQ(props, 20);
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 
