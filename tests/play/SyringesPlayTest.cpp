@@ -83,7 +83,9 @@ TEST(PlaySyringes, AHealthCardAtLevelTwoDoublesTheTotalForTenMinutes) {
     EXPECT_EQ(eng::Prefs::GetInt("HealthBoost", -1), 1);
     card->SelectToSelf();  // 1 dose left, level 2 costs 2: nothing
     EXPECT_EQ(SyringeManager::Instance->GetSyringeCount(T::HealthBoost), 1);
-    // Ten minutes of game time on a fast clock.
+    // Ten minutes of game time on a fast clock, without the walking boss, who would be out for
+    // most of them and strike the idle player.
+    if (eng::GameObject* boss = s.world().FindInScene("BossActivator")) boss->SetActive(false);
     s.world().StepSeconds(598, 0.25f);
     EXPECT_EQ(s.health->TotalHP, 200);
     s.world().StepSeconds(4, 0.25f);
