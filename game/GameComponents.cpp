@@ -46,7 +46,34 @@
 #include "game/arsenal/ToolgunInteraction.h"
 #include "game/arsenal/TracerProjectile.h"
 #include "game/arsenal/WeaponAudio.h"
+// Turrets
+#include "game/arsenal/Turret.h"
+#include "game/arsenal/TurretAddAmmoTrigger.h"
+#include "game/arsenal/TurretAim.h"
+#include "game/arsenal/TurretAmmo.h"
+#include "game/arsenal/TurretGun.h"
+#include "game/arsenal/TurretMode.h"
+#include "game/arsenal/TurretRotation.h"
+#include "game/arsenal/TurretShooting.h"
+#include "game/arsenal/TurretTrigger.h"
+#include "game/arsenal/TurretUI.h"
+// Quick selector and HUD pieces
+#include "game/arsenal/AmmoDisplay.h"
+#include "game/arsenal/ExitButton.h"
+#include "game/arsenal/FastSelectorItem.h"
+#include "game/arsenal/FastSelectorPanel.h"
+#include "game/arsenal/GravigunPopup.h"
+#include "game/arsenal/HorizontalGrid.h"
+#include "game/arsenal/JumpEnergyIndicator.h"
+#include "game/arsenal/ScopeUI.h"
+#include "game/arsenal/StatusBar.h"
+#include "game/arsenal/StatusElement.h"
+#include "game/arsenal/UltimateButton.h"
+#include "game/titan/UltimateControllerAbstract.h"
 #include "game/bosses/BossActivator.h"
+#include "game/bosses/BossBehaviour.h"
+#include "game/bosses/BossUI.h"
+#include "game/bosses/BossUINoMask.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
 #include "game/bots/Barrier.h"
@@ -150,8 +177,47 @@
 // Inventory, unlocks and loot boxes
 #include "game/arsenal/ItemIconHolder.h"
 #include "game/core/render/ReplaceMaterials.h"
+#include "game/core/render/Billboard.h"
+#include "game/core/render/CustomPPFeature.h"
+#include "game/core/render/MaterialColorTweener.h"
+#include "game/core/render/MaterialPropertyTweener.h"
+#include "game/core/render/PPController.h"
+#include "game/core/render/RayMarker.h"
+#include "game/core/render/ReassignBoneWeightsToNewMesh.h"
+#include "game/core/render/RenderFeatureToggler.h"
+#include "game/core/render/ReplaceMaterialsAbstract.h"
+#include "game/core/render/ReplaceMaterialsSameRenderers.h"
+#include "game/core/render/RotateOnCharacterMove.h"
+#include "game/core/render/SetMainCameraForCanvas.h"
+#include "game/core/render/TempOutline.h"
+#include "game/core/render/TweenParticlesEmission.h"
+#include "game/core/render/TweenRenderersMaterialProperty.h"
+#include "game/core/render/TweenRotator.h"
+#include "game/core/render/TweenScale.h"
+#include "game/core/world/ArenaMinigame.h"
 #include "game/core/ui/ActionToggleObject.h"
+#include "game/core/render/LocalizationSyncRuntime.h"
+#include "game/core/render/LocalizedTextExt.h"
+#include "game/core/render/LocalizationRead.h"
 #include "game/core/world/TriggerInteraction.h"
+#include "game/core/world/CharacterTriggerEvent.h"
+#include "game/core/world/CharacterTriggerWithPopup.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/TriggerInteractionDelayed.h"
+#include "game/core/world/TriggerCooldown.h"
+#include "game/core/world/InteractionDelayIndicator.h"
+#include "game/core/world/RaycastInteractionTarget.h"
+#include "game/core/world/RaycastInteractionEvent.h"
+#include "game/core/world/TriggerShowHide.h"
+#include "game/core/world/SceneEventShowHide.h"
+#include "game/core/world/SetActiveOnAction.h"
+#include "game/core/world/InitableCaller.h"
+#include "game/core/world/TriggerAnimatorOnOff.h"
+#include "game/core/world/LinkPosition.h"
+#include "game/core/world/LookAtRotation.h"
+#include "game/core/world/Reparent.h"
+#include "game/core/world/SpherecastNearest.h"
+#include "game/core/world/CharacterTriggerProvider.h"
 #include "game/progression/DailyReward.h"
 #include "game/progression/DailyRewards.h"
 #include "game/progression/DataUpdater.h"
@@ -185,9 +251,7 @@
 #include "game/player/LegsController.h"
 #include "game/player/MeshRendererAttach.h"
 #include "game/player/ScrollUI.h"
-#include "game/player/ExitButton.h"
 // The Titan
-#include "game/core/world/TriggerCooldown.h"
 #include "game/titan/TitanBoardTrigger.h"
 #include "game/titan/TitanController.h"
 #include "game/titan/WeaponControllerTitan.h"
@@ -195,6 +259,41 @@
 #include "game/titan/MechSpiderLeg.h"
 #include "game/titan/TitanAnimationController.h"
 #include "game/player/TransformMirror.h"
+
+// Play zones, id and consume triggers, damage add-ons
+#include "game/core/damage/CollisionDamage.h"
+#include "game/core/damage/DamageOnTriggerEvent.h"
+#include "game/core/damage/DamageTrigger.h"
+#include "game/core/damage/DeathTrigger.h"
+#include "game/core/damage/DecalDamage.h"
+#include "game/core/damage/DespawnOnDeath.h"
+#include "game/core/damage/DetachOnDestroy.h"
+#include "game/core/damage/DropRigidbody.h"
+#include "game/core/damage/FeedbackShowHide.h"
+#include "game/core/damage/HealingSphere.h"
+#include "game/core/damage/HealthSpawner.h"
+#include "game/core/damage/ImpulseDamageReceiver.h"
+#include "game/core/damage/KillOnOtherDeath.h"
+#include "game/core/damage/OnDamagedPlayer.h"
+#include "game/core/damage/OnDeathPlayer.h"
+#include "game/core/damage/OnTakeDamagePlayer.h"
+#include "game/core/damage/PlayOnActivate.h"
+#include "game/core/damage/PlayOnEnterExitPlayzone.h"
+#include "game/core/damage/PlayOnKill.h"
+#include "game/core/damage/PlayOnResurrect.h"
+#include "game/core/damage/PlayOnStart.h"
+#include "game/core/world/ActiveWhileInsideZone.h"
+#include "game/core/world/CharaterTriggerSceneEvent.h"
+#include "game/core/world/ConsumeTriggerCompleteSaver.h"
+#include "game/core/world/CousumeTrigger.h"
+#include "game/core/world/InstantiateOnOpenZone.h"
+#include "game/core/world/OnConsumeTriggerScored.h"
+#include "game/core/world/PlayZone.h"
+#include "game/core/world/PlayZoneSwitcher.h"
+#include "game/core/world/SaveDestroy.h"
+#include "game/core/world/TriggerCollisionById.h"
+#include "game/core/world/TriggerId.h"
+#include "game/core/world/TriggerObjectById.h"
 
 // One line per type; the whole game at a glance.
 void RegisterGameComponents() {
@@ -307,6 +406,30 @@ void RegisterGameComponents() {
     eng::TypeOf<AIAimProjectileGun>();
     eng::TypeOf<LerpFollower>();
     eng::TypeOf<SimpleLaserBeam>();
+    // Turrets
+    eng::TypeOf<Turret>();
+    eng::TypeOf<TurretMode>();
+    eng::TypeOf<TurretRotation>();
+    eng::TypeOf<TurretShooting>();
+    eng::TypeOf<TurretGun>();
+    eng::TypeOf<TurretAmmo>();
+    eng::TypeOf<TurretAim>();
+    eng::TypeOf<TurretUI>();
+    eng::TypeOf<TurretTrigger>();
+    eng::TypeOf<TurretAddAmmoTrigger>();
+    // Quick selector and HUD pieces
+    eng::TypeOf<HorizontalGrid>();
+    eng::TypeOf<FastSelectorItem>();
+    eng::TypeOf<FastSelectorPanel>();
+    eng::TypeOf<JumpEnergyIndicator>();
+    eng::TypeOf<StatusBar>();
+    eng::TypeOf<StatusElement>();
+    eng::TypeOf<GravigunPopup>();
+    eng::TypeOf<AmmoDisplay>();
+    eng::TypeOf<ExitButton>();
+    eng::TypeOf<UltimateButton>();
+    eng::TypeOf<UltimateControllerAbstract>();
+    eng::TypeOf<ScopeUI>();
 
     // Progression and build mode
     eng::TypeOf<Inventory>();
@@ -356,6 +479,29 @@ void RegisterGameComponents() {
     eng::TypeOf<ActionToggleObject>();
     eng::TypeOf<AbstractCharacterTrigger>();
     eng::TypeOf<TriggerInteraction>();
+    eng::TypeOf<CharacterTriggerEvent>();
+    eng::TypeOf<CharacterTriggerWithPopup>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    eng::TypeOf<TriggerInteractionDelayed>();
+    eng::TypeOf<TriggerCooldown>();
+    eng::TypeOf<InteractionDelayIndicator>();
+    eng::TypeOf<RaycastInteractionTarget>();
+    eng::TypeOf<RaycastInteractionEvent>();
+    eng::TypeOf<TriggerShowHide>();
+    eng::TypeOf<SceneEventShowHide>();
+    eng::TypeOf<SetActiveOnAction>();
+    eng::TypeOf<InitableCaller>();
+    eng::TypeOf<TriggerAnimatorOnOff>();
+    eng::TypeOf<LinkPosition>();
+    eng::TypeOf<LookAtRotation>();
+    eng::TypeOf<Reparent>();
+    eng::TypeOf<SpherecastNearest>();
+    eng::TypeOf<CharacterTriggerProvider>();
+
+    // Localization
+    eng::TypeOf<LocalizationSyncRuntime>();
+    eng::TypeOf<LocalizedTextExt>();
+    eng::TypeOf<LocalizationRead>();
 
     // Spreadsheet sync
     eng::TypeOf<DataUpdater>();
@@ -396,7 +542,11 @@ void RegisterGameComponents() {
     eng::TypeOf<BotWeapons>();
     eng::TypeOf<ShootTracer>();
     eng::TypeOf<AttentionPoints>();
+    // Bosses and the boss HUD
     eng::TypeOf<BossActivator>();
+    eng::TypeOf<BossBehaviour>();
+    eng::TypeOf<BossUINoMask>();
+    eng::TypeOf<BossUI>();
 
     // Syringes
     eng::TypeOf<SyringeManager>();
@@ -431,12 +581,71 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
     // The Titan
-    eng::TypeOf<ExitButton>();
-    eng::TypeOf<TriggerCooldown>();
     eng::TypeOf<TitanController>();
     eng::TypeOf<TitanBoardTrigger>();
     eng::TypeOf<WeaponControllerTitan>();
     eng::TypeOf<TitanAnimationController>();
     eng::TypeOf<MechSpider>();
     eng::TypeOf<MechSpiderLeg>();
+    // Play zones
+    eng::TypeOf<PlayZone>();
+    eng::TypeOf<PlayZoneSwitcher>();
+    eng::TypeOf<ActiveWhileInsideZone>();
+    eng::TypeOf<InstantiateOnOpenZone>();
+    eng::TypeOf<CharaterTriggerSceneEvent>();
+    // Id triggers and consume triggers
+    eng::TypeOf<TriggerId>();
+    eng::TypeOf<TriggerObjectById>();
+    eng::TypeOf<TriggerCollisionById>();
+    eng::TypeOf<CousumeTrigger>();
+    eng::TypeOf<ConsumeTriggerCompleteSaver>();
+    eng::TypeOf<OnConsumeTriggerScored>();
+    eng::TypeOf<SaveDestroy>();
+    // Damage add-ons and scene hooks
+    eng::TypeOf<ImpulseDamageReceiver>();
+    eng::TypeOf<HealingSphere>();
+    eng::TypeOf<CollisionDamage>();
+    eng::TypeOf<DamageTrigger>();
+    eng::TypeOf<DeathTrigger>();
+    eng::TypeOf<DamageOnTriggerEvent>();
+    eng::TypeOf<KillOnOtherDeath>();
+    eng::TypeOf<DespawnOnDeath>();
+    eng::TypeOf<OnDamagedPlayer>();
+    eng::TypeOf<OnTakeDamagePlayer>();
+    eng::TypeOf<OnDeathPlayer>();
+    eng::TypeOf<PlayOnKill>();
+    eng::TypeOf<PlayOnResurrect>();
+    eng::TypeOf<PlayOnActivate>();
+    eng::TypeOf<PlayOnEnterExitPlayzone>();
+    eng::TypeOf<PlayOnStart>();
+    eng::TypeOf<FeedbackShowHide>();
+    eng::TypeOf<DetachOnDestroy>();
+    eng::TypeOf<DropRigidbody>();
+    eng::TypeOf<DecalDamage>();
+    eng::TypeOf<HealthSpawner>();
+    // Rendering components
+    eng::TypeOf<Billboard>();
+    eng::TypeOf<CustomPPFeature>();
+    eng::TypeOf<MaterialColorTweener>();
+    eng::TypeOf<MaterialPropertyTweener>();
+    eng::TypeOf<PPController>();
+    eng::TypeOf<RayMarker>();
+    eng::TypeOf<ReassignBoneWeightsToNewMesh>();
+    eng::TypeOf<RenderFeatureToggler>();
+    eng::TypeOf<ReplaceMaterialsAbstract>();
+    eng::TypeOf<ReplaceMaterialsSameRenderers>();
+    eng::TypeOf<RotateOnCharacterMove>();
+    eng::TypeOf<SetMainCameraForCanvas>();
+    eng::TypeOf<TempOutline>();
+    eng::TypeOf<TweenParticlesEmission>();
+    eng::TypeOf<TweenRenderersMaterialProperty>();
+    eng::TypeOf<TweenRotator>();
+    eng::TypeOf<TweenScale>();
+    // Arena minigame
+    eng::TypeOf<ArenaMinigame>();
+    eng::TypeOf<ArenaColumn>();
+    eng::TypeOf<ColumnPresenter>();
+    eng::TypeOf<ColumnReceiver>();
+    eng::TypeOf<ArenaPoint>();
+    eng::TypeOf<ArenaPathLine>();
 }

@@ -6,7 +6,7 @@
 namespace eng {
 
 void Renderer::Describe(Schema<Renderer>& s) {
-    s.Field("materials", &Renderer::materials, "material assets, one per sub-mesh");
+    s.Field("materials", &Renderer::materials, "material assets: the first draws the mesh, each further one draws it again on top");
     s.Field("color", &Renderer::color, "base colour when no material is given");
     s.Field("castShadows", &Renderer::castShadows, "drawn into the shadow map");
     s.Field("receiveShadows", &Renderer::receiveShadows, "darkened by shadows");

@@ -41,7 +41,8 @@ void Canvas::Describe(Schema<Canvas>& s) {
         .Field("scaleMode", &Canvas::scaleMode, "ConstantPixelSize or ScaleWithScreenSize")
         .Field("constantScaleFactor", &Canvas::constantScaleFactor, "scale in ConstantPixelSize mode")
         .Field("referenceResolution", &Canvas::referenceResolution, "the layout's design size in ScaleWithScreenSize mode")
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match the width, 1 the height");
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 match the width, 1 the height")
+        .Field("worldCamera", &Canvas::worldCamera, "the camera of a canvas placed in the world");
 }
 
 void Canvas::OnCreate() {

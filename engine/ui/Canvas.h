@@ -29,6 +29,8 @@ public:
     float constantScaleFactor = 1.0f;
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height, between: log-average
+    // The camera of a canvas placed in the world (a Camera component); overlays draw without one.
+    Ref<Component> worldCamera;
 
     bool isRootCanvas() const;
     float scaleFactor() const { return _scaleFactor; }

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "game/arsenal/AbstractGrabGun.h"
 #include "game/bosses/BossActivator.h"
+#include "game/bosses/BossBehaviour.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotAudio.h"
 #include "game/bots/BotExploder.h"
@@ -291,7 +292,7 @@ void BotBehaviour::ApplyAggression(DamageSource source) {
         }
     } else if (source == DamageSource::Boss) {
         BossActivator* a = _bossActivator.Get();
-        eng::GameObject* boss = a ? a->CurrentBoss.Get() : nullptr;
+        BossBehaviour* boss = a ? a->CurrentBoss.Get() : nullptr;
         Health* bh = boss ? boss->GetComponent<Health>() : nullptr;
         if (!bh) return;  // the boss is gone before the delayed turn came
         agg->SetTarget(bh->Center ? bh->Center.Get() : &bh->transform());

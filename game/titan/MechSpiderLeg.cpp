@@ -1,5 +1,7 @@
 #include "game/titan/MechSpiderLeg.h"
 
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/core/damage/StaticExploder.h"
@@ -28,10 +30,15 @@ void MechSpiderLeg::Describe(eng::Schema<MechSpiderLeg>& s) {
 }
 
 void MechSpiderLeg::OnCreate() {
-    // The start delay is drawn as the leg is made, with the scene, not in its first frame: what
-    // runs after the load (bots drawing their walks) keeps the random sequence it was seeded for.
-    _startDelay = eng::Random::Value() * kStartDelayMax;
     ik = GetComponent<eng::LegSolver>();
+    // The start delay is spread by where the leg hangs on the mech (its hip) instead of drawn from
+    // the game's one random sequence: loading a Titan then leaves every seeded draw of the scene
+    // (bots, the boss) as it was.
+    eng::LegSolver* solver = ik.Get();
+    const Vector3 hip = solver && !solver->points.empty() && solver->points[0] ? solver->points[0]->LocalPosition()
+                                                                              : transform().LocalPosition();
+    _startDelay = eng::Repeat(std::sin(hip.x * 12.9898f + hip.y * 4.1414f + hip.z * 78.233f) * 43758.547f, 1.0f) *
+                  kStartDelayMax;
     // Until the first step the ground is followed under the foot, not under the world's origin.
     if (eng::LegSolver* s = ik.Get(); s && s->LastPoint()) _lastStepPosition = s->LastPoint()->Position();
     if (eng::Transform* f = foot.Get()) {

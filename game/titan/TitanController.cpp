@@ -10,7 +10,7 @@
 #include "game/core/damage/StaticExploder.h"
 #include "game/core/input/GameControls.h"
 #include "game/core/world/TriggerCooldown.h"
-#include "game/player/ExitButton.h"
+#include "game/arsenal/ExitButton.h"
 #include "game/player/ToggleCharacterController.h"
 
 using eng::Vector3;

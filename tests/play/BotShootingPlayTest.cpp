@@ -34,6 +34,8 @@ struct BotShooting : ::testing::Test {
     void SetUp() override {
         s.world().world().FindObjectsOfType(bots);
         ASSERT_EQ(bots.size(), 5u);
+        // The walking boss hunts the player after its countdown; these checks are about the bots.
+        if (eng::GameObject* boss = s.world().FindInScene("BossActivator")) boss->SetActive(false);
         s.Frames(2);
     }
     static WeaponType Weapon(BotBehaviour* b) { return b->GetComponent<BotWeapons>()->Type_; }

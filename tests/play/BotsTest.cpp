@@ -39,6 +39,9 @@ struct Bots : ::testing::Test {
     void SetUp() override {
         s.world().world().FindObjectsOfType(bots);
         ASSERT_EQ(bots.size(), 5u);
+        // The walking boss comes out after its countdown and the bots turn on it; these checks
+        // are about the bots among themselves.
+        if (eng::GameObject* boss = s.world().FindInScene("BossActivator")) boss->SetActive(false);
         s.Frames(2);  // the ragdolls set up their limbs
     }
     // Stops the decisions so a bot stands where the check puts it.

@@ -21,6 +21,7 @@
 #include "game/arsenal/SyringeProjectile.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotHealth.h"
+#include "game/bots/BotMovement.h"
 #include "game/bots/BotRagdoll.h"
 #include "game/bots/BotSyringeApplier.h"
 #include "game/bots/RagdollPart.h"
@@ -82,7 +83,9 @@ TEST(PlaySyringes, AHealthCardAtLevelTwoDoublesTheTotalForTenMinutes) {
     EXPECT_EQ(eng::Prefs::GetInt("HealthBoost", -1), 1);
     card->SelectToSelf();  // 1 dose left, level 2 costs 2: nothing
     EXPECT_EQ(SyringeManager::Instance->GetSyringeCount(T::HealthBoost), 1);
-    // Ten minutes of game time on a fast clock.
+    // Ten minutes of game time on a fast clock, without the walking boss, who would be out for
+    // most of them and strike the idle player.
+    if (eng::GameObject* boss = s.world().FindInScene("BossActivator")) boss->SetActive(false);
     s.world().StepSeconds(598, 0.25f);
     EXPECT_EQ(s.health->TotalHP, 200);
     s.world().StepSeconds(4, 0.25f);
@@ -180,6 +183,9 @@ TEST(PlaySyringes, DartsFromTheSyringeGunStickInABotAndRaiseItsHealth) {
     const Vector3 muzzle = slot->Weapon->AimPosition();
     const Vector3 ahead = muzzle + slot->Weapon->AimForward() * 5.0f;
     botObj->transform().SetPosition({ahead.x, botObj->transform().Position().y, ahead.z});
+    // Held on the line of fire: its wander picks depend on every draw of the shared random
+    // numbers, so anything new in the scene could send it off before the darts arrive.
+    botObj->GetComponent<BotMovement>()->Agent()->Stop();
     s.Frames(2);
     s.Hold(Key::LeftCtrl);
     const bool hit = s.Until([&] { return botHealth->TotalHP != 100; }, 3);

@@ -9,13 +9,15 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/damage/Health.h"
-#include "game/player/ExitButton.h"
+#include "game/arsenal/ExitButton.h"
 #include "game/titan/TitanController.h"
 #include "tests/play/PlaySession.h"
 
 using eng::input::Key;
 
 namespace {
+
+bool ExitShown() { return ExitButton::Instance && ExitButton::Instance->gameObject().ActiveSelf(); }
 
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -30,7 +32,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     const int hp = s.Hp();
     ASSERT_FALSE(titan->IsRidden());
     EXPECT_TRUE(body->IsKinematic());
-    EXPECT_FALSE(ExitButton::IsShown());
+    EXPECT_FALSE(ExitShown());
 
     // The camera looks along +z at the start: D walks toward the Titan's pad at x 21.
     s.Hold(Key::D);
@@ -39,7 +41,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     ASSERT_TRUE(boarded) << "walking into the pad did not board; player at x " << s.Position().x;
     EXPECT_FALSE(s.mover->gameObject().ActiveInHierarchy()) << "the on-foot player is still in play";
     EXPECT_FALSE(body->IsKinematic());
-    EXPECT_TRUE(ExitButton::IsShown());
+    EXPECT_TRUE(ExitShown());
 
     // Standing, it floats at its ground hover height (1.5) on the spring.
     s.Seconds(2);
@@ -65,7 +67,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     s.Seconds(3);
     EXPECT_TRUE(titan->StateMachine.IsInState<TitanController::HoverState>());
     EXPECT_GT(body->Position().y, titan->_hoverHeight - 1.5f);
-    EXPECT_FALSE(ExitButton::IsShown());
+    EXPECT_FALSE(ExitShown());
     EXPECT_EQ(crate->HP, crateHp);
 
     // Jump again: it falls, lands and slams the crate a few metres away.
@@ -74,7 +76,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     ASSERT_TRUE(s.Until([&] { return titan->StateMachine.IsInState<TitanController::RunState>(); }, 4));
     s.Frames(2);
     EXPECT_LT(crate->HP, crateHp) << "the slam did not hurt the crate";
-    EXPECT_TRUE(ExitButton::IsShown());
+    EXPECT_TRUE(ExitShown());
 
     // E leaves: parked again, the player back on foot beside it, not inside it.
     s.Seconds(1);
@@ -82,7 +84,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     s.Seconds(1.5f);
     EXPECT_FALSE(titan->IsRidden());
     EXPECT_TRUE(body->IsKinematic());
-    EXPECT_FALSE(ExitButton::IsShown());
+    EXPECT_FALSE(ExitShown());
     ASSERT_TRUE(s.mover->gameObject().ActiveInHierarchy());
     const float apart = Flat(s.Position(), body->Position());
     EXPECT_GT(apart, 2.2f) << "the player came back inside the Titan";

@@ -1,4 +1,4 @@
-// Writes the touch controls' sprites as PNG files, white on transparent so the images' colours
+// Writes the touch controls' and the status bar's sprites as PNG files, white on transparent so the images' colours
 // tint them, drawn from distance functions with one pixel of anti-aliasing:
 //   spritegen <assets folder>
 #include <algorithm>
@@ -63,6 +63,19 @@ float FireIcon(float x, float y) {
                         Segment(x, y, 12, 0, 32, 0, 3.5f), Segment(x, y, -12, 0, -32, 0, 3.5f), Circle(x, y, 5)});
     return Cover(d);
 }
+// The syringe status icons (64 px): a badge with the effect's sign cut out of it.
+float Badge(float x, float y, float sign) { return Cover(Circle(x, y, 30)) * (1 - sign) * 0.9f + Cover(Ring(x, y, 29, 2)) * sign; }
+float HealthSign(float x, float y) { return Cover(std::min(Segment(x, y, 0, -16, 0, 16, 5), Segment(x, y, -16, 0, 16, 0, 5))); }
+float DamageSign(float x, float y) {
+    // A blade point up over a cross guard.
+    return Cover(std::min({Segment(x, y, 0, -6, 0, 18, 4), Segment(x, y, -11, -8, 11, -8, 3.5f), Segment(x, y, 0, -8, 0, -18, 3)}));
+}
+float JumpSign(float x, float y) { return Cover(std::min(Segment(x, y, -13, -2, 0, 12, 4), Segment(x, y, 0, 12, 13, -2, 4))); }
+float SizeSign(float x, float y) {
+    // Two arrows pointing apart along the diagonal.
+    return Cover(std::min({Segment(x, y, -14, -14, 14, 14, 3.5f), Segment(x, y, 14, 14, 4, 14, 3.5f), Segment(x, y, 14, 14, 14, 4, 3.5f),
+                           Segment(x, y, -14, -14, -4, -14, 3.5f), Segment(x, y, -14, -14, -14, -4, 3.5f)}));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +100,10 @@ int main(int argc, char** argv) {
     ok &= Write(ui / "button_jump_pressed.png", 128, [](float x, float y) { return Button(x, y, 0.7f, JumpIcon(x, y)); });
     ok &= Write(ui / "button_fire.png", 128, [](float x, float y) { return Button(x, y, 0.3f, FireIcon(x, y)); });
     ok &= Write(ui / "button_fire_pressed.png", 128, [](float x, float y) { return Button(x, y, 0.7f, FireIcon(x, y)); });
+    ok &= Write(ui / "status_health.png", 64, [](float x, float y) { return Badge(x, y, HealthSign(x, y)); });
+    ok &= Write(ui / "status_damage.png", 64, [](float x, float y) { return Badge(x, y, DamageSign(x, y)); });
+    ok &= Write(ui / "status_jump.png", 64, [](float x, float y) { return Badge(x, y, JumpSign(x, y)); });
+    ok &= Write(ui / "status_size.png", 64, [](float x, float y) { return Badge(x, y, SizeSign(x, y)); });
     if (!ok) return 1;
     std::printf("spritegen: sprites written under %s\n", ui.string().c_str());
     return 0;

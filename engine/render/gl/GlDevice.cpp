@@ -380,6 +380,15 @@ void GlDevice::DrawMeshRenderer(Renderer& r, Program& p, bool shadowPass, float 
     }
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    if (shadowPass || outline > 0) return;
+    // Our meshes have one sub-mesh: every further material draws the whole mesh again on top
+    // (an overlay such as a highlight in the second slot).
+    const auto& mats = r.SharedMaterials();
+    for (size_t i = 1; i < mats.size(); ++i) {
+        if (!mats[i]) continue;
+        BindMeshMaterial(*mats[i], r.receiveShadows);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void GlDevice::DrawImmediate(const Mesh& meshIn, const Matrix4& model, Material& mat) {

@@ -9,3 +9,7 @@ void ReplaceMaterials::Describe(eng::Schema<ReplaceMaterials>& s) {
 void ReplaceMaterials::Replace() {
     if (eng::Renderer* r = _renderer.Get()) r->SetMaterials(_materials);
 }
+
+void ReplaceMaterials::ReplaceExt(int bitmask) {
+    if (eng::Renderer* r = _renderer.Get()) SetKeeping(*r, _materials, bitmask);
+}

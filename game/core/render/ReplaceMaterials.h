@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/core/render/ReplaceMaterialsAbstract.h"
 
-class ReplaceMaterials : public eng::Component {
-    ENG_COMPONENT(ReplaceMaterials, eng::Component)
+class ReplaceMaterials : public ReplaceMaterialsAbstract {
+    ENG_COMPONENT(ReplaceMaterials, ReplaceMaterialsAbstract)
 public:
     static void Describe(eng::Schema<ReplaceMaterials>& s);
 
@@ -16,5 +16,6 @@ public:
     eng::Ref<eng::Renderer> _renderer;
     std::vector<std::shared_ptr<eng::Material>> _materials;
 
-    void Replace();
+    void Replace() override;
+    void ReplaceExt(int bitmask) override;
 };

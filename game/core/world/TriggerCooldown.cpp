@@ -1,31 +1,37 @@
 #include "game/core/world/TriggerCooldown.h"
 
-#include "game/core/TimersHelper.h"
+#include "engine/physics/Collider.h"
+
+namespace {
+constexpr eng::WaitSeconds kOneSecond{1.0f};
+}
 
 void TriggerCooldown::Describe(eng::Schema<TriggerCooldown>& s) {
-    s.Field("_trigger", &TriggerCooldown::_trigger, "whose entries start the cooldown")
+    s.Field("_trigger", &TriggerCooldown::_trigger, "the trigger whose entries start the cooldown")
         .Field("_collider", &TriggerCooldown::_collider, "the collider switched off meanwhile")
-        .Field("delay", &TriggerCooldown::delay, "seconds off; negative means 1 s")
+        .Field("delay", &TriggerCooldown::delay, "seconds of game time; negative: one second")
         .Op("StartCooldown", &TriggerCooldown::StartCooldown);
 }
 
 void TriggerCooldown::OnEnable() {
-    if (AbstractCharacterTrigger* t = _trigger.Get()) t->OnTriggerEntered.Add(this, &TriggerCooldown::StartCooldown);
+    _listened = _trigger;
+    if (AbstractCharacterTrigger* t = _listened.Get()) t->OnTriggerEntered.Add(this, &TriggerCooldown::StartCooldown);
 }
 
 void TriggerCooldown::OnDisable() {
-    if (AbstractCharacterTrigger* t = _trigger.Get()) t->OnTriggerEntered.Remove(this, &TriggerCooldown::StartCooldown);
+    if (AbstractCharacterTrigger* t = _listened.Get()) t->OnTriggerEntered.Remove(this, &TriggerCooldown::StartCooldown);
+    _listened.Reset(nullptr);
 }
 
 void TriggerCooldown::StartCooldown() {
     if (eng::Collider* c = _collider.Get()) c->SetEnabled(false);
-    // A second start restarts the wait rather than racing an older one to reopen the collider.
-    if (_routine) StopRoutine(_routine);
-    _routine = StartRoutine(Cooldown());
+    // A new start restarts the wait: an older one must not reopen the collider early.
+    if (_reopen) StopRoutine(_reopen);
+    _reopen = StartRoutine(Reopen());
 }
 
-eng::Routine TriggerCooldown::Cooldown() {
+eng::Routine TriggerCooldown::Reopen() {
     if (delay >= 0) co_await eng::WaitSeconds{delay};
-    else co_await TimersHelper::Wait1;
+    else co_await kOneSecond;
     if (eng::Collider* c = _collider.Get()) c->SetEnabled(true);
 }

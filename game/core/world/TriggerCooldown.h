@@ -1,10 +1,12 @@
 #pragma once
-// Switches a trigger's collider off for a while after each entry (and when asked, as the Titan
-// does when the player leaves it), so the trigger cannot fire again at once.
-#include "engine/core/Component.h"
+// Closes a trigger for a while after each entry: its collider is off for `delay` seconds of game
+// time (a negative delay means one second), so a player standing inside fires it once per period.
 #include "engine/core/Routine.h"
-#include "engine/physics/Collider.h"
 #include "game/core/world/AbstractCharacterTrigger.h"
+
+namespace eng {
+class Collider;
+}
 
 class TriggerCooldown : public eng::Component {
     ENG_COMPONENT(TriggerCooldown, eng::Component)
@@ -14,7 +16,7 @@ public:
     // Settings
     eng::Ref<AbstractCharacterTrigger> _trigger;
     eng::Ref<eng::Collider> _collider;
-    float delay = -1;  // seconds; negative means the shared 1 s
+    float delay = -1;
 
     void StartCooldown();
 
@@ -23,6 +25,7 @@ protected:
     void OnDisable() override;
 
 private:
-    eng::Routine Cooldown();
-    eng::RoutineHandle _routine;
+    eng::Routine Reopen();
+    eng::Ref<AbstractCharacterTrigger> _listened;
+    eng::RoutineHandle _reopen;
 };

@@ -190,6 +190,33 @@ TEST_F(OffscreenRender, RenderTextureReadsBackWhatTheCameraDrew) {
     EXPECT_LT(corner.a, 0.05f) << "the clear stays transparent";
 }
 
+TEST_F(OffscreenRender, FurtherMaterialSlotsDrawTheMeshAgainOnTop) {
+    GameObject* camObj = tw->Create("Cam");
+    camObj->transform().SetPosition({0, 0, -5});
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->targetTexture = std::make_shared<RenderTexture>(32, 32);
+    auto* box = tw->Create("Line")->AddComponent<MeshRenderer>();
+    auto Unlit = [](Color c) {
+        auto m = std::make_shared<Material>(ShaderKind::Unlit);
+        m->SetColor("_BaseColor", c);
+        return m;
+    };
+    std::vector<uint8_t> px;
+    box->SetMaterials({Unlit({0.3f, 0.3f, 0.3f, 1}), nullptr});
+    cam->Render();
+    cam->targetTexture->ReadPixels(px);
+    EXPECT_NEAR(PixelAt(px, 32, 16, 16).r, 0.3f, 0.02f) << "an empty second slot draws nothing";
+    box->SetMaterials({Unlit({0.3f, 0.3f, 0.3f, 1}), Unlit({1, 0, 0, 1})});
+    cam->Render();
+    cam->targetTexture->ReadPixels(px);
+    const Color c = PixelAt(px, 32, 16, 16);
+    EXPECT_GT(c.r, 0.95f);
+    EXPECT_LT(c.g, 0.05f) << "the second material lies over the first";
+}
+
 TEST_F(OffscreenRender, CanvasDrawsFilledImagesAndTextOverTheScene) {
     // A screen-wide red bar filled halfway from the left, and white text on a black strip at the top.
     tw->LoadSceneText(R"({"objects": [

@@ -220,8 +220,9 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         EXPECT_TRUE(rb->IsKinematic()) << rb->gameObject().Name();
         ++props;
     }
-    // four props, six grab props, the shooting range's two crates, the Titan and its yard's two crates
-    EXPECT_EQ(props, 15);
+    // four props, six grab props, the shooting range's two crates, the goal bin's three gems, the boss
+    // and its door, the arena's two columns and its start pad, the Titan and its yard's two crates
+    EXPECT_EQ(props, 23);
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 

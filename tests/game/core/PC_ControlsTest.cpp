@@ -122,6 +122,8 @@ TEST_F(DesktopKeys, TheCameraTurnsOnlyWhileTheRightButtonIsHeld) {
     }
 }
 
+#include "engine/ui/Graphic.h"
+#include "game/core/render/LocalizationManager.h"
 #include "tests/game/core/GameSceneFixture.h"
 
 namespace {
@@ -164,6 +166,19 @@ TEST_F(DesktopKeysInGameScene, F1HidesTheTouchControls) {
     EXPECT_TRUE(InputProvider::GameControls().Player().Hit()->IsPressed());
     eng::input::PressMouse(eng::input::MouseButton::Left, false);
     tw.Step();
+}
+
+// F6 walks the HUD through the sheets' languages (English, then German) and back.
+TEST_F(DesktopKeysInGameScene, F6SwitchesTheHudTextsToTheNextLanguageAndBack) {
+    auto* text = Get<eng::ui::Text>("RewardUnavailable");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "AD LOADING");
+    Tap(Key::F6);
+    EXPECT_EQ(LocalizationManager::Language(), "German");
+    EXPECT_EQ(text->text, "WERBUNG L\u00c4DT");
+    Tap(Key::F6);
+    EXPECT_EQ(text->text, "AD LOADING");
+    LocalizationManager::ResetStatics();
 }
 
 }  // namespace

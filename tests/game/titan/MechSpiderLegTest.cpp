@@ -71,7 +71,7 @@ protected:
 TEST_F(MechLegs, AFootLeftBehindStepsAheadOfTheMotionAndStaysPlantedBetweenSteps) {
     Body({0, 0, 0});
     MechSpiderLeg* leg = Leg({1, 0, 0});
-    tw.StepSeconds(0.6f);  // the step in place at start is over
+    tw.StepSeconds(0.8f);  // the step in place at start is over
     ASSERT_FALSE(leg->IsStepping());
     const Vector3 planted = leg->position();
     EXPECT_NEAR(planted.y, leg->footHeight, 0.01f) << "the foot is not on the ground";
@@ -120,7 +120,7 @@ TEST_F(MechLegs, EveryTouchDownBlastsAtTheFootStartingWithTheStepInPlace) {
     Health* h = box->AddComponent<Health>();
     h->HP = 1000;
     MechSpiderLeg* leg = Leg({1, 0, 0}, 50);
-    tw.StepSeconds(0.6f);
+    tw.StepSeconds(0.8f);
     // The step in place lands where the foot end was at start (this one-bone leg cannot shorten).
     const float d = eng::Distance(leg->ik->LastPoint()->Position(), box->transform().Position());
     ASSERT_LT(d, MechSpiderLeg::kStepBlastRadius);
@@ -137,7 +137,7 @@ TEST_F(MechLegs, WithNoGroundInReachALongerRayIsTriedAndTheFootStepsDown) {
 TEST_F(MechLegs, WithNoGroundAtAllTheFootStaysWhereItIs) {
     Body({100, 0, 0});  // past the ground's edge
     MechSpiderLeg* leg = Leg({1, 0, 0});
-    tw.StepSeconds(0.6f);
+    tw.StepSeconds(0.8f);
     const Vector3 at = leg->position();
     Walk({3, 0, 0}, 1);
     EXPECT_LT(eng::Distance(leg->position(), at), 1e-4f);

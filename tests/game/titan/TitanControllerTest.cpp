@@ -19,7 +19,7 @@
 #include "game/core/damage/Health.h"
 #include "game/core/damage/StaticExploder.h"
 #include "game/core/input/GameControls.h"
-#include "game/player/ExitButton.h"
+#include "game/arsenal/ExitButton.h"
 #include "game/titan/TitanController.h"
 #include "tests/game/titan/TitanFixture.h"
 
@@ -54,7 +54,7 @@ TEST_F(TitanFixture, BoardingHandsItTheInputAndLeavingParksItAndRaisesBothNotifi
     Board();
     EXPECT_EQ(activated, 1);
     EXPECT_TRUE(titan->IsRidden());
-    EXPECT_TRUE(ExitButton::IsShown());
+    EXPECT_TRUE(titan_test::ExitShown());
     EXPECT_FALSE(body->IsKinematic());
     EXPECT_NEAR(titan->transform().LocalScale().x, titan->_activeScale, 1e-3f);
     EXPECT_TRUE(tw.world().Find("Titan/TitanCamera")) << "its camera was not switched on";
@@ -251,10 +251,10 @@ TEST_F(TitanFixture, LeavingWhileFallingSlamsWhereItIsAndHidesTheExitButton) {
     titan->SFall.OnStopAction += [&] { ++slams; };
     TapJump();
     ASSERT_TRUE(titan->StateMachine.IsInState<State::FallState>());
-    EXPECT_FALSE(ExitButton::IsShown()) << "shown in the air";
+    EXPECT_FALSE(titan_test::ExitShown()) << "shown in the air";
     titan->Deactivate();
     EXPECT_EQ(slams, 1);
-    EXPECT_FALSE(ExitButton::IsShown()) << "the slam of the ended fall showed it to the player on foot";
+    EXPECT_FALSE(titan_test::ExitShown()) << "the slam of the ended fall showed it to the player on foot";
     EXPECT_TRUE(body->IsKinematic());
 }
 

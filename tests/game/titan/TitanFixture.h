@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameModules.h"
 #include "game/core/damage/Health.h"
+#include "game/arsenal/ExitButton.h"
 #include "game/core/input/GameControls.h"
 #include "game/titan/TitanController.h"
 #include "tests/support/TestWorld.h"
@@ -28,6 +29,8 @@ using State = TitanController;
 
 
 constexpr float kG = 9.81f;
+
+inline bool ExitShown() { return ExitButton::Instance && ExitButton::Instance->gameObject().ActiveSelf(); }
 
 inline std::string SceneText(float titanY) {
     return R"({"name": "TitanTest", "objects": [

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
 #include "game/core/input/RaycastPanel.h"
+#include "game/core/world/RaycastInteractionTarget.h"
 #include "tests/game/core/input/InputTestSupport.h"
 
 using eng::Vector2;
@@ -14,17 +15,20 @@ using namespace eng::input;
 
 namespace {
 
-// Stand-ins for the world's tap targets, reached by the panel through their registered names.
-class RaycastInteractionTarget : public eng::Component {
-    ENG_COMPONENT(RaycastInteractionTarget, eng::Component)
+// The world's tap targets, counted. The panel reaches them by their registered base name, derived
+// targets included.
+class CountingTarget : public RaycastInteractionTarget {
+    ENG_COMPONENT(CountingTarget, RaycastInteractionTarget)
 public:
-    static void Describe(eng::Schema<RaycastInteractionTarget>& s) { s.Op("Activate", &RaycastInteractionTarget::Activate); }
     int activations = 0;
-    virtual void Activate() { ++activations; }
+    void Activate() override {
+        ++activations;
+        RaycastInteractionTarget::Activate();
+    }
 };
 
-class RaycastInteractionEvent : public RaycastInteractionTarget {
-    ENG_COMPONENT(RaycastInteractionEvent, RaycastInteractionTarget)
+class CountingEvent : public CountingTarget {
+    ENG_COMPONENT(CountingEvent, CountingTarget)
 public:
     int events = 0;
     void Activate() override { ++events; }
@@ -50,8 +54,8 @@ protected:
         o->AddComponent<eng::BoxCollider>();
         return o;
     }
-    RaycastInteractionTarget* Target(const char* name, Vector3 at, int layer = 0) {
-        return Box(name, at, layer)->AddComponent<RaycastInteractionTarget>();
+    CountingTarget* Target(const char* name, Vector3 at, int layer = 0) {
+        return Box(name, at, layer)->AddComponent<CountingTarget>();
     }
     Vector2 ScreenOf(Vector3 world) {
         Vector3 s = camera->WorldToScreenPoint(world);
@@ -73,7 +77,7 @@ TEST_F(RaycastPanelTest, AFingerTapActivatesOnlyTheTargetTheRayHitsFirst) {
     auto* hidden = Target("Hidden", {3, 0, 10}, kHiddenLayer);
     auto* shielded = Target("Shielded", {0, 3, 20});
     Box("Wall", {0, 1.5f, 10});  // across the ray to Shielded
-    auto* child = Box("Lever", {-3, -2, 10})->AddComponent<RaycastInteractionEvent>();
+    auto* child = Box("Lever", {-3, -2, 10})->AddComponent<CountingEvent>();
     tw.Step();
 
     struct Case {

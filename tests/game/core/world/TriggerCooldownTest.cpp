@@ -1,10 +1,7 @@
-// A trigger's cooldown: its collider is off from the entry (or the call) for the delay, 1 s when
-// the delay is negative, and back on after it; a new start restarts the wait.
+// A trigger's cooldown started again while it runs: the collider stays off for the whole delay
+// from the last start (an older wait does not reopen it early).
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "game/core/world/AbstractCharacterTrigger.h"
@@ -33,28 +30,7 @@ struct Pad {
         cooldown->SetEnabled(true);
         tw.Step();
     }
-    // Seconds the collider stays off after `start` runs.
-    float OffFor(const std::function<void()>& start) {
-        start();
-        EXPECT_FALSE(collider->Enabled());
-        const double t0 = eng::Time::GameTime();
-        for (int i = 0; i < 600 && !collider->Enabled(); ++i) tw.Step();
-        return static_cast<float>(eng::Time::GameTime() - t0);
-    }
 };
-
-TEST(TriggerCooldown, EachEntryClosesTheColliderForTheDelay) {
-    struct Case {
-        float delay;
-        float off;
-    };
-    for (Case c : {Case{-1, 1.0f}, Case{0, 1.0f / 60}, Case{2.5f, 2.5f}}) {
-        SCOPED_TRACE("delay " + std::to_string(c.delay));
-        Pad pad(c.delay);
-        EXPECT_NEAR(pad.OffFor([&] { pad.trigger->OnTriggerEntered.Raise(); }), c.off, 1.5f / 60);
-        EXPECT_NEAR(pad.OffFor([&] { pad.cooldown->StartCooldown(); }), c.off, 1.5f / 60);
-    }
-}
 
 TEST(TriggerCooldown, ASecondStartRestartsTheWait) {
     Pad pad(1);

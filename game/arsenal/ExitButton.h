@@ -1,7 +1,6 @@
 #pragma once
-// The on-screen button that leaves a vehicle (its press is an on-screen control bound to
-// TurretCancel). The latest created is Instance; it starts hidden and the Titan shows it while
-// it is ridden and not in the air.
+// The on-screen button that leaves a ridden machine; hidden until its rider turns it on. The
+// latest button wins.
 #include "engine/core/Component.h"
 
 class ExitButton : public eng::Component {
@@ -11,8 +10,7 @@ public:
 
     static inline eng::Ref<ExitButton> Instance;
 
-    static void SetEnabled(bool flag);
-    static bool IsShown();
+    static void SetEnabled(bool enabled);
 
 protected:
     void OnCreate() override;

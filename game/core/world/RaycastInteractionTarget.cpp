@@ -1,0 +1,7 @@
+#include "game/core/world/RaycastInteractionTarget.h"
+
+void RaycastInteractionTarget::Describe(eng::Schema<RaycastInteractionTarget>& s) {
+    s.Op("Activate", &RaycastInteractionTarget::Activate);
+}
+
+void RaycastInteractionTarget::Activate() { OnActivated.Raise(); }
