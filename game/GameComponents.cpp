@@ -49,6 +49,11 @@
 #include "game/bosses/BossActivator.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
+#include "game/bots/BotAutospawner.h"
+#include "game/bots/DestroyBotsInStaticZone.h"
+#include "game/bots/PopulationController.h"
+#include "game/bots/Spawner.h"
+#include "game/bots/WalkingBehaviour.h"
 #include "game/bots/Barrier.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotAudio.h"
@@ -387,6 +392,11 @@ void RegisterGameComponents() {
     eng::TypeOf<BotWeapons>();
     eng::TypeOf<ShootTracer>();
     eng::TypeOf<AttentionPoints>();
+    eng::TypeOf<BotAutospawner>();
+    eng::TypeOf<PopulationController>();
+    eng::TypeOf<Spawner>();
+    eng::TypeOf<DestroyBotsInStaticZone>();
+    eng::TypeOf<WalkingBehaviour>();
     eng::TypeOf<BossActivator>();
 
     // Syringes
