@@ -49,6 +49,10 @@
 #include "game/bosses/BossActivator.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
+#include "game/player/Character.h"
+#include "game/player/CharacterSkin.h"
+#include "game/player/ClimbTrigger.h"
+#include "game/player/SkinsMetaData.h"
 #include "game/bots/BotAutospawner.h"
 #include "game/bots/DestroyBotsInStaticZone.h"
 #include "game/bots/PopulationController.h"
@@ -397,6 +401,12 @@ void RegisterGameComponents() {
     eng::TypeOf<Spawner>();
     eng::TypeOf<DestroyBotsInStaticZone>();
     eng::TypeOf<WalkingBehaviour>();
+
+    // The second controller and its skins
+    eng::TypeOf<Character>();
+    eng::TypeOf<CharacterSkin>();
+    eng::TypeOf<ClimbTrigger>();
+    eng::TypeOf<SkinsMetaData>();
     eng::TypeOf<BossActivator>();
 
     // Syringes
