@@ -51,6 +51,7 @@
 #include "game/bots/AttentionPoints.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterSkin.h"
+#include "game/player/CharacterSwitch.h"
 #include "game/player/ClimbTrigger.h"
 #include "game/player/SkinsMetaData.h"
 #include "game/bots/BotAutospawner.h"
@@ -405,6 +406,7 @@ void RegisterGameComponents() {
     // The second controller and its skins
     eng::TypeOf<Character>();
     eng::TypeOf<CharacterSkin>();
+    eng::TypeOf<CharacterSwitch>();
     eng::TypeOf<ClimbTrigger>();
     eng::TypeOf<SkinsMetaData>();
     eng::TypeOf<BossActivator>();

@@ -26,11 +26,10 @@ eng::Vector3 Flat(eng::Vector3 v) {
     return len > 1e-5f ? v / len : eng::Vector3{0, 0, 0};
 }
 
+// Walks the object's own list: a hit allocates nothing.
 IHittable* HittableOn(eng::GameObject& o) {
-    std::vector<eng::Component*> all;
-    o.GetComponents(all);
-    for (eng::Component* c : all)
-        if (auto* h = dynamic_cast<IHittable*>(c)) return h;
+    for (const auto& c : o.Components())
+        if (auto* h = dynamic_cast<IHittable*>(c.get())) return h;
     return nullptr;
 }
 

@@ -41,6 +41,8 @@ void CharacterSkin::Describe(eng::Schema<CharacterSkin>& s) {
 // ---- lifecycle ----
 
 void CharacterSkin::OnCreate() {
+    // A skin placed under its Character in a scene or template needs no reference set.
+    if (!_character) _character = GetComponentInParent<Character>(true);
     eng::AnimationMixer* mixer = _mixer.Get();
     if (!mixer) _mixer = mixer = GetComponentInChildren<eng::AnimationMixer>(true);
     if (!mixer) return;
