@@ -340,8 +340,12 @@ void Character::ActionState::AnimationExit() {
     if (IsStoppingAction) Initializer->StateMachine.SetState<IdleState>();
 }
 
+// On a wall the Character is off the ground (no hover runs while climbing), so a jump from the
+// wall is the wall jump whether the climb began from the ground or from the air.
 void Character::ClimbState::Enter() {
     Character& c = *Initializer;
+    c._isGrounded = false;
+    c._coyoteTimer = 0;
     if (eng::Rigidbody* body = c._rigidbody.Get()) body->SetUseGravity(false);
     if (eng::Transform* wall = c._climbTargetT.Get()) c.TurnTo(wall->EulerAnglesWorld());
     OnSetupAction.Raise();

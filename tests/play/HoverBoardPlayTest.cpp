@@ -3,6 +3,8 @@
 // and bringing it back onto the pad returns the ragdoll player beside the pad.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/Devices.h"
 #include "engine/physics/Rigidbody.h"
@@ -66,6 +68,34 @@ TEST(HoverBoardPlay, ThePadHandsOverTheBoardDoublesTheSpeedAndThePadHandsBack) {
     EXPECT_LT(eng::Distance(s.Position(), Vector3{22.8f, 0, -19}), 1.0f);
     s.Seconds(1.5f);
     EXPECT_TRUE(s.mover->gameObject().ActiveInHierarchy()) << "the player was sent straight back";
+}
+
+TEST(HoverBoardPlay, RunIntoTheBrownWallAndItClimbsWithTheStick) {
+    Character::ResetStatics();
+    SkinsMetaData::ResetStatics();
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {21, 0, -19}); });
+    s.Seconds(0.5f);
+    Character* c = Character::Instance.Get();
+    ASSERT_TRUE(c);
+    c->Body()->SetPosition({26, 1, -21});
+    s.Seconds(1);
+    s.Hold(Key::S);  // toward the wall, away from the camera
+    const bool reached = s.Until([&] { return c->StateMachine.IsInState<Character::ClimbState>(); }, 4);
+    s.Release(Key::S);
+    ASSERT_TRUE(reached) << "never climbed";
+    const float startY = c->transform().Position().y;
+    s.Hold(Key::W);
+    s.Seconds(0.8f);
+    s.Release(Key::W);
+    EXPECT_GT(c->transform().Position().y, startY + 1.0f) << "the stick did not climb";
+    EXPECT_NEAR(c->transform().Position().z, -24.5f, 0.2f) << "not held against the wall";
+    const eng::Vector3 onWall = c->transform().Position();
+    s.Tap(Key::Space, 1);  // a wall jump: up, off the wall, turned around
+    EXPECT_TRUE(c->StateMachine.IsInState<Character::JumpState>());
+    s.Seconds(0.4f);
+    EXPECT_GT(c->transform().Position().y, onWall.y + 0.5f);
+    EXPECT_GT(c->transform().Position().z, onWall.z + 0.1f) << "not pushed off the wall";
+    EXPECT_LT(std::fabs(eng::DeltaAngle(0, c->transform().EulerAnglesWorld().y)), 5.0f) << "not turned away from the wall";
 }
 
 }  // namespace

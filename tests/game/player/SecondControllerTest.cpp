@@ -120,6 +120,13 @@ TEST_F(SecondController, ItHoversAtItsRestHeightAndRunsAlongItsFacingAtTheSpeedL
     EXPECT_LT(Character::TopDownLength(body->Velocity()), 0.2f);
 }
 
+TEST_F(SecondController, WithoutASkinOnlyThePhysicsStepsRun) {
+    eng::input::PressKey(eng::input::Key::W, true);
+    tw.Step(60);  // no skin: nothing runs the state machine's per-frame step
+    EXPECT_TRUE(In<Character::IdleState>()) << "a transition ran without a skin";
+    EXPECT_NEAR(c->transform().Position().y, 1.0f, 0.05f) << "the hover stopped";
+}
+
 TEST_F(SecondController, WhileLockedItKeepsTheLastStickValue) {
     eng::input::PressKey(eng::input::Key::W, true);
     Frames(30);
@@ -234,7 +241,6 @@ TEST_F(SecondController, AJumpWhileClimbingPushesUpAndAwayAndTurnsAround) {
     wall->transform().SetEulerAngles({0, 0, 0});
     auto* trigger = wall->AddComponent<ClimbTrigger>();
     c->SetClimbTarget(trigger);
-    c->JumpForced(0);  // off the ground: a climb begins from a jump onto the wall
     c->StateMachine.SetState<Character::ClimbState>();
     body->SetPosition({0, 3, 0});
     tw.Step(1, 0.02f);
