@@ -76,6 +76,16 @@
 #include "game/bosses/BossUINoMask.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
+#include "game/player/Character.h"
+#include "game/player/CharacterSkin.h"
+#include "game/player/CharacterSwitch.h"
+#include "game/player/ClimbTrigger.h"
+#include "game/player/SkinsMetaData.h"
+#include "game/bots/BotAutospawner.h"
+#include "game/bots/DestroyBotsInStaticZone.h"
+#include "game/bots/PopulationController.h"
+#include "game/bots/Spawner.h"
+#include "game/bots/WalkingBehaviour.h"
 #include "game/bots/Barrier.h"
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotAudio.h"
@@ -542,6 +552,19 @@ void RegisterGameComponents() {
     eng::TypeOf<BotWeapons>();
     eng::TypeOf<ShootTracer>();
     eng::TypeOf<AttentionPoints>();
+    eng::TypeOf<BotAutospawner>();
+    eng::TypeOf<PopulationController>();
+    eng::TypeOf<Spawner>();
+    eng::TypeOf<DestroyBotsInStaticZone>();
+    eng::TypeOf<WalkingBehaviour>();
+
+    // The second controller and its skins
+    eng::TypeOf<Character>();
+    eng::TypeOf<CharacterSkin>();
+    eng::TypeOf<CharacterSwitch>();
+    eng::TypeOf<ClimbTrigger>();
+    eng::TypeOf<SkinsMetaData>();
+
     // Bosses and the boss HUD
     eng::TypeOf<BossActivator>();
     eng::TypeOf<BossBehaviour>();

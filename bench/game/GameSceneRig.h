@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
@@ -29,6 +30,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameComponents.h"
+#include "game/bots/BotAutospawner.h"
 #include "game/bots/BotLimiter.h"
 #include "game/player/CharacterThirdPerson.h"
 #include "game/player/CustomCharacterAnimation.h"
@@ -40,7 +42,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A data folder of its own under the temp folder (so benches never share saves), no preferences
 // or log file, the assets from GAME_ASSETS, the game's components and modules, the bot queue
-// emptied of an earlier bench's bots. `beforeLoad` runs just before GameScene loads.
+// emptied of an earlier bench's bots, the autospawner switched off (it adds and retires bots on
+// its own clock; a bench measures the crowd it sets up). `beforeLoad` runs just before GameScene
+// loads.
 inline std::unique_ptr<eng::Engine> StartGameScene(const std::string& dataFolder, uint64_t seed = 0,
                                                    const std::function<void()>& beforeLoad = {}) {
     eng::Log::SetEcho(false);
@@ -54,8 +58,12 @@ inline std::unique_ptr<eng::Engine> StartGameScene(const std::string& dataFolder
     InstallGameModules(*e, false);
     eng::Random::Seed(seed);
     BotLimiter::Clear();
+    BotAutospawner::ResetStatics();
     if (beforeLoad) beforeLoad();
     e->world().LoadSceneNow("GameScene");
+    std::vector<BotAutospawner*> spawners;
+    e->world().FindObjectsOfType(spawners);
+    for (BotAutospawner* s : spawners) s->SetEnabled(false);
     return e;
 }
 

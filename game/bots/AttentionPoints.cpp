@@ -10,6 +10,12 @@ void AttentionPoints::OnCreate() {
     Navigation = this;
 }
 
+void AttentionPoints::OnEnable() {
+    if (!Navigation) Navigation = this;
+}
+
+void AttentionPoints::OnDisable() { Navigation = nullptr; }
+
 void AttentionPoints::OnDestroy() {
     if (Navigation.Get() == this) Navigation = nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The scene's wander points. The population keeper will own more of these registries; the
-// navigation one is all the bots need for now.
+// The scene's wander points: the newest registry created is the one bots read, and a disabled
+// one leaves none.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,5 +15,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The first-in first-out queue of live humanoid bots: a bot arriving when the queue is full
-// retires the oldest. Only the queue is here so far; the population keeper will drive it.
+// retires the oldest. The zone clean-up reads the queue and hands back what it kept.
 #include <deque>
+#include <utility>
 
 #include "engine/core/Object.h"
 
@@ -16,6 +17,10 @@ public:
     static int Count();
     static void Clear();
 
+    using BotQueue = std::deque<eng::Ref<BotBehaviour>>;
+    static const BotQueue& Bots() { return Queue(); }
+    static void SetQueue(BotQueue queue) { Queue() = std::move(queue); }
+
 private:
-    static std::deque<eng::Ref<BotBehaviour>>& Queue();
+    static BotQueue& Queue();
 };

@@ -11,6 +11,7 @@
 #include "game/core/input/GameControls.h"
 #include "game/core/world/TriggerCooldown.h"
 #include "game/arsenal/ExitButton.h"
+#include "game/player/SkinsMetaData.h"
 #include "game/player/ToggleCharacterController.h"
 
 using eng::Vector3;
@@ -99,7 +100,7 @@ void TitanController::OnCreate() {
     InstallStates();
     StateMachine.AddTransition<IdleState, RunState>([this] { return eng::SqrMagnitude(_movementDirection) != 0; });
     StateMachine.AddTransition<RunState, IdleState>([this] { return eng::SqrMagnitude(_movementDirection) == 0; });
-    // The selected skin belongs to the second controller; this scene has none to apply it to.
+    SkinsMetaData::ApplySelectedSkin();
     StateMachine.SetState<IdleState>();
 }
 

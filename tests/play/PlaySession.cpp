@@ -23,6 +23,7 @@
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameComponents.h"
+#include "game/bots/BotAutospawner.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotLimiter.h"
 #include "game/core/GlobalFreezer.h"
@@ -44,6 +45,7 @@ void ClearStatics() {
     UserControlThirdPerson::_gameControls = nullptr;
     CharacterThirdPerson::JumpEnergyUpdate.Clear();
     BotLimiter::Clear();
+    BotAutospawner::ResetStatics();
     BotBehaviour::TotalCount = 0;
     GlobalFreezer::IsFreezed = false;
 }
@@ -62,6 +64,17 @@ void AddBlock(eng::Json& scene, const std::string& name, eng::Vector3 topCenter,
                                                    {{"type", "BoxCollider"}}})}});
 }
 
+namespace {
+void SetPopulation(eng::Json& scene, bool on) {
+    for (eng::Json& o : scene["objects"])
+        if (o.value("id", "") == "botPopulation")
+            for (eng::Json& c : o["components"])
+                if (c.value("type", "") == "BotAutospawner") c["enabled"] = on;
+}
+}  // namespace
+
+void StartPopulation(eng::Json& scene) { SetPopulation(scene, true); }
+
 void PlacePlayer(eng::Json& scene, eng::Vector3 feet) {
     for (eng::Json& o : scene["objects"])
         if (o.value("id", "") == "player") o["position"] = Vec(feet);
@@ -77,6 +90,7 @@ PlaySession::PlaySession(const SceneEdit& edit) {
     if (!eng::Paths::ReadFile(eng::Paths::AssetPath("scenes/GameScene.json"), text))
         throw std::runtime_error("GameScene.json is missing");
     eng::Json scene = eng::Json::parse(text);
+    SetPopulation(scene, false);
     if (edit) edit(scene);
     eng::Scene* loaded = _world->LoadSceneText(scene.dump(), "GameScene.json");
     // As a scene load in the game announces it (the navigation mesh bakes on it).

@@ -30,6 +30,9 @@ using SceneEdit = std::function<void(eng::Json& scene)>;
 void AddBlock(eng::Json& scene, const std::string& name, eng::Vector3 topCenter, eng::Vector3 size);
 // The player starts standing at `feet`.
 void PlacePlayer(eng::Json& scene, eng::Vector3 feet);
+// The bot autospawner starts switched off in every session, so a check meets the yard's own five
+// bots and no more; a check of the population switches it back on with this edit.
+void StartPopulation(eng::Json& scene);
 
 class PlaySession {
 public:
