@@ -66,6 +66,22 @@
 #include "game/bots/BotTreyPart.h"
 #include "game/bots/BotWeapons.h"
 #include "game/bots/ShootTracer.h"
+#include "game/bots/FollowerBotBehaviour.h"
+#include "game/bots/FollowerHitRigidbody.h"
+#include "game/bots/PlagueBotBehaviour.h"
+#include "game/bots/PlagueBotPatrolPoint.h"
+#include "game/bots/SetPlagueFriendly.h"
+#include "game/bots/SetSpiderFriendly.h"
+#include "game/bots/ShockBotAudio.h"
+#include "game/bots/ShockBotBase.h"
+#include "game/bots/ShockBotBehaviour.h"
+#include "game/bots/ShockBotExplosion.h"
+#include "game/bots/ShockBotGun.h"
+#include "game/bots/ShockBotMachinegun.h"
+#include "game/bots/ShockBotSeeker.h"
+#include "game/bots/SpiderBotBehaviour.h"
+#include "game/bots/SpiderBotPatrolPoint.h"
+#include "game/bots/SpiderHitRigidbody.h"
 #include "game/core/AnimationEventAsset.h"
 #include "game/core/ApplyTimescaleOnEnable.h"
 #include "game/core/ChangePlayerLoop.h"
@@ -387,6 +403,24 @@ void RegisterGameComponents() {
     eng::TypeOf<BotWeapons>();
     eng::TypeOf<ShootTracer>();
     eng::TypeOf<AttentionPoints>();
+    // Shock bots
+    eng::TypeOf<ShockBotBase>();
+    eng::TypeOf<ShockBotBehaviour>();
+    eng::TypeOf<ShockBotMachinegun>();
+    eng::TypeOf<ShockBotGun>();
+    eng::TypeOf<ShockBotSeeker>();
+    eng::TypeOf<ShockBotExplosion>();
+    eng::TypeOf<ShockBotAudio>();
+    // Follower bots
+    eng::TypeOf<FollowerBotBehaviour>();
+    eng::TypeOf<PlagueBotBehaviour>();
+    eng::TypeOf<SpiderBotBehaviour>();
+    eng::TypeOf<FollowerHitRigidbody>();
+    eng::TypeOf<SpiderHitRigidbody>();
+    eng::TypeOf<PlagueBotPatrolPoint>();
+    eng::TypeOf<SpiderBotPatrolPoint>();
+    eng::TypeOf<SetPlagueFriendly>();
+    eng::TypeOf<SetSpiderFriendly>();
     eng::TypeOf<BossActivator>();
 
     // Syringes

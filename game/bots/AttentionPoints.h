@@ -1,6 +1,6 @@
 #pragma once
-// The scene's wander points. The population keeper will own more of these registries; the
-// navigation one is all the bots need for now.
+// The scene's wander points, and the followers' home and patrol points (the first of each list
+// is that follower's home), gathered from its active descendants in hierarchy order.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +12,8 @@ public:
 
     static inline eng::Ref<AttentionPoints> Navigation;
     std::vector<eng::Ref<eng::Transform>> Points;
+    std::vector<eng::Ref<eng::Transform>> SpiderPatrol;
+    std::vector<eng::Ref<eng::Transform>> PlaguePatrol;
 
 protected:
     void OnCreate() override;

@@ -1,0 +1,132 @@
+// The east yard's bots as a player meets them: the shock bots stand harmless until hurt, a hurt
+// kamikaze hunts the player down and its blast takes the hit points its falloff says; the two
+// friendly followers walk up to the player and keep within 7 m while the player walks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/Rigidbody.h"
+#include "game/bots/FollowerBotBehaviour.h"
+#include "game/bots/PlagueBotBehaviour.h"
+#include "game/bots/ShockBotBehaviour.h"
+#include "game/bots/ShockBotExplosion.h"
+#include "game/bots/ShockBotMachinegun.h"
+#include "game/bots/SpiderBotBehaviour.h"
+#include "game/core/damage/StaticExploder.h"
+#include "tests/play/PlaySession.h"
+
+using eng::Vector3;
+using eng::input::Key;
+
+namespace {
+
+float Flat(Vector3 a, Vector3 b) { return eng::Distance(Vector3{a.x, 0, a.z}, Vector3{b.x, 0, b.z}); }
+
+void DropFollowers(eng::Json& scene) {
+    for (eng::Json& o : scene["objects"])
+        if (o.value("id", "") == "eastYard") {
+            eng::Json kept = eng::Json::array();
+            for (eng::Json& c : o["children"])
+                if (c.value("name", "").find("Shock") == 0) kept.push_back(c);
+            o["children"] = kept;
+        }
+}
+
+TEST(PlayShockBots, TheyStandHarmlessUntilHurt) {
+    play::PlaySession s;
+    std::vector<ShockBotBase*> shock;
+    s.world().world().FindObjectsOfType(shock);
+    ASSERT_EQ(shock.size(), 2u);
+    // The player walks past both of them.
+    s.Seconds(20);
+    EXPECT_EQ(s.Hp(), 100);
+    shock.clear();
+    s.world().world().FindObjectsOfType(shock);
+    EXPECT_EQ(shock.size(), 2u);
+    for (ShockBotBase* b : shock) EXPECT_TRUE(b->IsActive);
+}
+
+TEST(PlayShockBots, AKamikazeHurtByThePlayerHuntsItAndItsBlastTakesTheFalloffDamage) {
+    play::PlaySession s([](eng::Json& scene) {
+        DropFollowers(scene);
+        play::PlacePlayer(scene, {18, 0, 14});
+    });
+    auto* kamikaze = s.world().FindInScene("ShockBot")->GetComponent<ShockBotBehaviour>();
+    const ShockBotExplosion* blast = kamikaze->GetComponent<ShockBotExplosion>();
+    const float radius = blast->Radius();
+    const int damage = blast->Damage();
+    // The player's shot.
+    Health* botHealth = kamikaze->GetComponent<Health>();
+    botHealth->SetDamageSource(DamageSource::Player, s.Position());
+    botHealth->ApplyDamage(10);
+    ASSERT_EQ(kamikaze->CurrentState, ShockBotBehaviour::ShockStates::FindTarget);
+
+    // The player's bodies as the blast goes off, and the damage each would be dealt.
+    std::vector<int> possible;
+    int hpBefore = s.Hp();
+    int hpAtBlast = -1;
+    float fuseDistance = -1;
+    eng::Ref<ShockBotBehaviour> bot = kamikaze;
+    const Vector3 blastBefore = kamikaze->transform().Position();
+    ShockBotBase::OnDeleted.Add(&possible, [&] {
+        hpAtBlast = s.Hp();
+        std::vector<eng::Rigidbody*> bodies;
+        s.mover->GetComponentInParent<Health>()->GetComponentsInChildren(bodies);
+        const Vector3 at = bot->transform().Position();
+        for (eng::Rigidbody* b : bodies)
+            if (eng::Distance(at, b->transform().Position()) <= radius)
+                possible.push_back(StaticExploder::FalloffDamage(static_cast<float>(damage),
+                                                                 eng::Distance(at, b->transform().Position()), radius));
+    });
+    const bool detonated = s.Until(
+        [&] {
+            if (bot && bot->InExplosion() && fuseDistance < 0)
+                fuseDistance = Flat(bot->transform().Position(), s.Position());
+            if (hpAtBlast < 0) hpBefore = s.Hp();
+            return hpAtBlast >= 0;
+        },
+        15);
+    ShockBotBase::OnDeleted.Remove(&possible);
+    ASSERT_TRUE(detonated) << "the kamikaze never went off";
+    EXPECT_GT(Flat(blastBefore, s.Position()), 5) << "it ran to the player first";
+    EXPECT_GE(fuseDistance, 0);
+    EXPECT_LE(fuseDistance, 2.5f + 0.5f) << "the fuse lights at 2.5 m from the player's centre";
+    ASSERT_FALSE(possible.empty()) << "the player stood out of the blast";
+    const int lost = hpBefore - hpAtBlast;
+    EXPECT_NE(std::find(possible.begin(), possible.end(), lost), possible.end()) << "lost " << lost;
+    EXPECT_GE(lost, damage / 2);
+    s.Frames(2);
+    EXPECT_EQ(s.world().FindInScene("ShockBot"), nullptr) << "the kamikaze is gone";
+}
+
+TEST(PlayFollowers, TheFriendsWalkUpToThePlayerAndKeepWithinSevenMetresWhileItWalks) {
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {21, 0, -8}); });
+    std::vector<FollowerBotBehaviour*> followers;
+    s.world().world().FindObjectsOfType(followers);
+    ASSERT_EQ(followers.size(), 2u);
+    for (auto* f : followers) EXPECT_TRUE(f->IsBefriended);
+    auto farthest = [&] {
+        float d = 0;
+        for (auto* f : followers) d = std::max(d, Flat(f->transform().Position(), s.Position()));
+        return d;
+    };
+    EXPECT_GT(farthest(), 15);
+    ASSERT_TRUE(s.Until([&] { return farthest() <= 7.2f; }, 8)) << "they never came up";
+    const Vector3 start = s.Position();
+    float worst = 0;
+    s.Hold(Key::W);
+    s.Seconds(4, [&] { worst = std::max(worst, farthest()); });
+    s.Release(Key::W);
+    EXPECT_GT(Flat(s.Position(), start), 8) << "the player walked";
+    EXPECT_LT(worst, 9) << "they keep up";
+    s.Seconds(3);
+    EXPECT_LE(farthest(), 7.3f);
+    for (auto* f : followers) {
+        EXPECT_GT(Flat(f->transform().Position(), s.Position()), 1.0f) << "they stop short of the player";
+        EXPECT_EQ(f->CurrentState, FollowerStates::FollowPlayer);
+    }
+    EXPECT_EQ(s.Hp(), 100);
+}
+
+}  // namespace
