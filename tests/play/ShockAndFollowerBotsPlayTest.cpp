@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "game/bots/BotBehaviour.h"
+#include "game/bots/BotHealth.h"
+#include "game/bots/BotStates.h"
+#include "game/player/WeaponController.h"
 #include "game/bots/FollowerBotBehaviour.h"
 #include "game/bots/PlagueBotBehaviour.h"
 #include "game/bots/ShockBotBehaviour.h"
@@ -22,6 +26,16 @@ using eng::input::Key;
 namespace {
 
 float Flat(Vector3 a, Vector3 b) { return eng::Distance(Vector3{a.x, 0, a.z}, Vector3{b.x, 0, b.z}); }
+
+void DropShockBots(eng::Json& scene) {
+    for (eng::Json& o : scene["objects"])
+        if (o.value("id", "") == "eastYard") {
+            eng::Json kept = eng::Json::array();
+            for (eng::Json& c : o["children"])
+                if (c.value("name", "").find("Shock") != 0) kept.push_back(c);
+            o["children"] = kept;
+        }
+}
 
 void DropFollowers(eng::Json& scene) {
     for (eng::Json& o : scene["objects"])
@@ -127,6 +141,50 @@ TEST(PlayFollowers, TheFriendsWalkUpToThePlayerAndKeepWithinSevenMetresWhileItWa
         EXPECT_EQ(f->CurrentState, FollowerStates::FollowPlayer);
     }
     EXPECT_EQ(s.Hp(), 100);
+}
+
+TEST(PlayFollowers, TheFriendsTurnOnWhatThePlayerShootsButNotOnWhatTheToolGunTouches) {
+    play::PlaySession s([](eng::Json& j) {
+        DropShockBots(j);
+        play::PlacePlayer(j, {-12, 0, 3});
+        for (eng::Json& o : j["objects"]) {
+            if (o.value("id", "") == "range") o["children"] = eng::Json::array();  // no crates in the way
+            if (o.value("id", "") == "bots") o["children"][0]["position"] = eng::Json::array({-12, 0, 10});
+        }
+    });
+    std::vector<FollowerBotBehaviour*> followers;
+    s.world().world().FindObjectsOfType(followers);
+    ASSERT_EQ(followers.size(), 2u);
+    auto* bot = s.world().FindInScene("HumanoidBot")->GetComponent<BotBehaviour>();
+    bot->GetComponent<BotStates>()->Stop(States::Idle);
+    BotHealth* botHealth = bot->GetComponent<BotHealth>();
+    ASSERT_TRUE(s.Until(
+        [&] {
+            for (auto* f : followers)
+                if (Flat(f->transform().Position(), s.Position()) > 7.2f) return false;
+            return true;
+        },
+        10))
+        << "the friends never came up";
+    // A hit reported while the tool gun is in hand gives them nothing to shoot.
+    botHealth->SetDamageSource(DamageSource::Player, s.Position());
+    for (auto* f : followers) EXPECT_EQ(f->FriendlyShootTarget(), nullptr);
+    // The rifle's hits do.
+    auto* slot = s.world().FindInScene("Player")->GetComponent<WeaponController>();
+    slot->CreateAndChangeWeapon(s.world().world().LoadTemplate("templates/Rifle.json"), false);
+    s.Frames(2);
+    s.DragCamera({0, 24});  // the view on the bot's legs
+    s.Hold(Key::LeftCtrl);
+    ASSERT_TRUE(s.Until([&] { return followers[0]->FriendlyShootTarget() != nullptr; }, 2)) << "the rifle never hit the bot";
+    s.Release(Key::LeftCtrl);
+    for (auto* f : followers) EXPECT_EQ(f->FriendlyShootTarget(), botHealth->Center.Get());
+    eng::Ref<BotHealth> target = botHealth;
+    ASSERT_TRUE(s.Until([&] { return !target || target->IsDead; }, 15)) << "the friends never brought the bot down";
+    s.Frames(2);
+    for (auto* f : followers) {
+        EXPECT_EQ(f->FriendlyShootTarget(), nullptr);
+        EXPECT_EQ(f->CurrentState, FollowerStates::FollowPlayer);
+    }
 }
 
 }  // namespace
