@@ -68,6 +68,7 @@
 #include "game/bots/ShootTracer.h"
 #include "game/bots/FollowerBotBehaviour.h"
 #include "game/bots/FollowerHitRigidbody.h"
+#include "game/bots/FriendBotAttach.h"
 #include "game/bots/PlagueBotBehaviour.h"
 #include "game/bots/PlagueBotPatrolPoint.h"
 #include "game/bots/SetPlagueFriendly.h"
@@ -421,6 +422,7 @@ void RegisterGameComponents() {
     eng::TypeOf<SpiderBotPatrolPoint>();
     eng::TypeOf<SetPlagueFriendly>();
     eng::TypeOf<SetSpiderFriendly>();
+    eng::TypeOf<FriendBotAttach>();
     eng::TypeOf<BossActivator>();
 
     // Syringes

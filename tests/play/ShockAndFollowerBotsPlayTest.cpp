@@ -11,6 +11,8 @@
 #include "game/bots/BotHealth.h"
 #include "game/bots/BotStates.h"
 #include "game/player/WeaponController.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "game/bots/FollowerBotBehaviour.h"
 #include "game/bots/PlagueBotBehaviour.h"
 #include "game/bots/ShockBotBehaviour.h"
@@ -185,6 +187,37 @@ TEST(PlayFollowers, TheFriendsTurnOnWhatThePlayerShootsButNotOnWhatTheToolGunTou
         EXPECT_EQ(f->FriendlyShootTarget(), nullptr);
         EXPECT_EQ(f->CurrentState, FollowerStates::FollowPlayer);
     }
+}
+
+TEST(PlayFollowers, TheFriendPanelShowsEachFriendsHealthAndSaysWhenItLeaves) {
+    play::PlaySession s;
+    eng::GameObject* plaguePanel = s.world().FindInScene("PlagueFriend");
+    eng::GameObject* spiderPanel = s.world().FindInScene("SpiderFriend");
+    ASSERT_TRUE(plaguePanel && spiderPanel);
+    EXPECT_TRUE(plaguePanel->ActiveInHierarchy());
+    EXPECT_TRUE(spiderPanel->ActiveInHierarchy());
+    auto* spider = s.world().FindInScene("SpiderBot")->GetComponent<SpiderBotBehaviour>();
+    auto* bar = spiderPanel->transform().Find("Bar")->gameObject().GetComponent<eng::ui::RectTransform>();
+    const float full = bar->sizeDelta().x;
+    spider->BotHealth->ApplyDamage(spider->BotHealth->TotalHP / 4);
+    EXPECT_NEAR(bar->sizeDelta().x, full * 0.75f, 0.5f) << "the bar follows the friend's health";
+    auto shown = [&](const std::string& text) {
+        std::vector<eng::ui::Text*> texts;
+        s.world().world().FindObjectsOfType(texts);
+        for (auto* t : texts)
+            if (t->text == text) return true;
+        return false;
+    };
+    auto* plague = s.world().FindInScene("PlagueBot")->GetComponent<PlagueBotBehaviour>();
+    plague->ResetFriendly();
+    s.Frames(2);
+    EXPECT_FALSE(plague->IsBefriended);
+    EXPECT_FALSE(plaguePanel->ActiveInHierarchy());
+    EXPECT_TRUE(spiderPanel->ActiveInHierarchy());
+    s.Seconds(0.6f);
+    EXPECT_FALSE(shown("The plague follower has left you."));
+    s.Seconds(0.2f);
+    EXPECT_TRUE(shown("The plague follower has left you.")) << "700 ms after the friendship ends";
 }
 
 }  // namespace
