@@ -66,6 +66,7 @@
 #include "game/bots/BotTreyPart.h"
 #include "game/bots/BotWeapons.h"
 #include "game/bots/ShootTracer.h"
+#include "game/bots/DebugBullet.h"
 #include "game/bots/FollowerBotBehaviour.h"
 #include "game/bots/FollowerHitRigidbody.h"
 #include "game/bots/FriendBotAttach.h"
@@ -412,6 +413,7 @@ void RegisterGameComponents() {
     eng::TypeOf<ShockBotSeeker>();
     eng::TypeOf<ShockBotExplosion>();
     eng::TypeOf<ShockBotAudio>();
+    eng::TypeOf<DebugBullet>();
     // Follower bots
     eng::TypeOf<FollowerBotBehaviour>();
     eng::TypeOf<PlagueBotBehaviour>();

@@ -13,6 +13,7 @@
 #include "game/bots/BotAggression.h"
 #include "game/bots/BotHealth.h"
 #include "game/bots/BotHitRigidbody.h"
+#include "game/bots/DebugBullet.h"
 #include "game/bots/FollowerBotBehaviour.h"
 #include "game/bots/ShockBotBehaviour.h"
 #include "game/bots/ShockBotExplosion.h"
@@ -28,8 +29,6 @@ using Kamikaze = ShockBotBehaviour::ShockStates;
 using Gunner = ShockBotMachinegun::ShockStates;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A 60 x 60 floor, a shock bot of the given template at the origin facing +Z, and a target
 // (a kinematic box with 1000 hit points) `targetZ` metres ahead.
@@ -326,6 +325,29 @@ TEST_F(ShockRig, AFollowerEnteringTheSeekerAttacksTheShockBotWhichPaysItNoHeed) 
     EXPECT_EQ(follower->AgressionTarget(), &tw.FindInScene("Seeker")->transform());
     EXPECT_EQ(k->Target.Get(), nullptr);
     EXPECT_EQ(k->CurrentState, Kamikaze::Idle);
+}
+
+// ---- the test bullet ----
+
+TEST(DebugBulletShot, FliesStraightAtItsTargetOnceAndIsBackHiddenOnItsParentTwoSecondsLater) {
+    testing_support::TestWorld tw{1};
+    tw.LoadSceneText(R"({"objects":[
+      {"name":"Gun","position":[0,1,0],"children":[{"name":"Bullet","position":[0,0,0.5],"components":[{"type":"DebugBullet"}]}]},
+      {"name":"Target","position":[10,1,0.5]},{"name":"Elsewhere","position":[0,1,-10]}]})");
+    eng::GameObject* gun = tw.FindInScene("Gun");
+    auto* bullet = tw.FindInScene("Bullet")->GetComponent<DebugBullet>();
+    bullet->Shoot(&tw.FindInScene("Target")->transform());
+    bullet->Shoot(&tw.FindInScene("Elsewhere")->transform());  // in flight: ignored
+    EXPECT_EQ(bullet->transform().Parent(), nullptr);
+    tw.StepSeconds(0.2f);
+    const Vector3 p = bullet->transform().Position();
+    EXPECT_NEAR(p.x, 5, 0.1f);
+    EXPECT_NEAR(p.z, 0.5f, 0.01f);
+    tw.StepSeconds(1.85f);
+    EXPECT_FALSE(bullet->InShoot());
+    EXPECT_FALSE(bullet->gameObject().ActiveSelf());
+    EXPECT_EQ(bullet->transform().Parent(), &gun->transform());
+    EXPECT_LT(eng::Distance(bullet->transform().Position(), gun->transform().Position()), 1e-4f);
 }
 
 }  // namespace
