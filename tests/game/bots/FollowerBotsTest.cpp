@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/GameModules.h"
+#include "game/bots/AttentionPoints.h"
 #include "game/bots/BotHealth.h"
 #include "game/bots/PlagueBotBehaviour.h"
 #include "game/bots/SetPlagueFriendly.h"
@@ -77,6 +78,18 @@ struct FollowerRig : ::testing::Test {
     // The player moves, as its body walks.
     void MovePlayer(Vector3 to) { player->SetPosition(to + Vector3{0, 1, 0}); }
 };
+
+TEST_F(FollowerRig, TheAttentionPointsKeepTheFollowersPointsApartFromTheWanderPoints) {
+    AttentionPoints* points = AttentionPoints::Navigation.Get();
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(points->Points.size(), 1u) << "humanoids never wander to a follower's home";
+    ASSERT_EQ(points->PlaguePatrol.size(), 1u);
+    ASSERT_EQ(points->SpiderPatrol.size(), 3u);
+    EXPECT_EQ(Flat(points->PlaguePatrol[0]->Position(), {10, 0, 10}), 0);
+    // In child order: the first is home.
+    const Vector3 spider[] = {{14, 0, 10}, {14, 0, 22}, {24, 0, 10}};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Flat(points->SpiderPatrol[i]->Position(), spider[i]), 0) << i;
+}
 
 TEST_F(FollowerRig, AFriendIsWarpedBehindThePlayerAndKeepsWithinSevenMetresAsItMoves) {
     plague->SetFriendly(300);
