@@ -70,6 +70,9 @@
 #include "game/bots/FollowerBotBehaviour.h"
 #include "game/bots/FollowerHitRigidbody.h"
 #include "game/bots/FriendBotAttach.h"
+#include "game/bots/MineralBot.h"
+#include "game/core/world/TriggerId.h"
+#include "game/core/world/TriggerObjectById.h"
 #include "game/bots/PlagueBotBehaviour.h"
 #include "game/bots/PlagueBotPatrolPoint.h"
 #include "game/bots/SetPlagueFriendly.h"
@@ -425,6 +428,10 @@ void RegisterGameComponents() {
     eng::TypeOf<SetPlagueFriendly>();
     eng::TypeOf<SetSpiderFriendly>();
     eng::TypeOf<FriendBotAttach>();
+    // Mineral creature and the id triggers that lure it
+    eng::TypeOf<MineralBot>();
+    eng::TypeOf<TriggerId>();
+    eng::TypeOf<TriggerObjectById>();
     eng::TypeOf<BossActivator>();
 
     // Syringes

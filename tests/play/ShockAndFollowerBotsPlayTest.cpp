@@ -128,7 +128,11 @@ TEST(PlayFollowers, TheFriendsWalkUpToThePlayerAndKeepWithinSevenMetresWhileItWa
         return d;
     };
     EXPECT_GT(farthest(), 15);
-    ASSERT_TRUE(s.Until([&] { return farthest() <= 7.2f; }, 8)) << "they never came up";
+    ASSERT_TRUE(s.Until([&] { return farthest() <= 7.2f; }, 8)) << "they never came up" << [&] {
+        std::string w;
+        for (auto* f : followers) w += f->gameObject().Name() + " " + std::to_string(f->transform().Position().x) + "," + std::to_string(f->transform().Position().z) + " state " + std::to_string(static_cast<int>(f->CurrentState)) + "; ";
+        return w + " player " + std::to_string(s.Position().x) + "," + std::to_string(s.Position().z);
+    }();
     const Vector3 start = s.Position();
     float worst = 0;
     s.Hold(Key::W);

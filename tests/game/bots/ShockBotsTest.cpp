@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/pool/ObjectPool.h"
 #include "game/GameModules.h"
 #include "game/bots/BotAggression.h"
@@ -31,7 +32,7 @@ using Gunner = ShockBotMachinegun::ShockStates;
 namespace {
 
 // A 60 x 60 floor, a shock bot of the given template at the origin facing +Z, and a target
-// (a kinematic box with 1000 hit points) `targetZ` metres ahead.
+// (a kinematic box with 1000 hit points, on the bots' hit layer) `targetZ` metres ahead.
 struct ShockRig : ::testing::Test {
     testing_support::TestWorld tw{5};
     ShockBotBase* bot = nullptr;
@@ -54,7 +55,7 @@ struct ShockRig : ::testing::Test {
         eng::Scene* s = tw.LoadSceneText(R"({"objects":[
           {"name":"Floor","position":[0,-0.5,0],"components":[{"type":"BoxCollider","size":[60,1,60]}]},
           {"instance":"templates/)" + tmpl + R"(.json","name":"Shock","position":[0,0,0]},
-          {"name":"Target","position":[0,0.5,)" + std::to_string(targetZ) + R"(],"components":[
+          {"name":"Target","layer":10,"position":[0,0.5,)" + std::to_string(targetZ) + R"(],"components":[
             {"type":"Rigidbody","isKinematic":true,"useGravity":false},{"type":"BoxCollider"},{"type":"Health","HP":1000}]})" +
                                          extra + "]}");
         tw.world().OnSceneLoaded.Raise(*s);
@@ -294,6 +295,17 @@ TEST_P(BothKinds, AStandingBotThroughAFreezeWalksOnAfterIt) {
     EXPECT_GT(Flat(bot->transform().Position(), at), 2.0f);
 }
 
+// The rifle's and the camera's rays (which hit triggers) reach the body, not the seeker's reach.
+TEST_P(BothKinds, AGunRayStopsOnTheBodyNotOnTheSeekersReach) {
+    Make(GetParam(), 20);
+    tw.StepSeconds(0.2f);
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::Physics::Raycast({0, 1.1f, -10}, {0, 0, 1}, hit, 30, -773));
+    EXPECT_GT(hit.distance, 9.0f);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->GetComponentInParent<Health>(), bot->GetBotHealth());
+}
+
 INSTANTIATE_TEST_SUITE_P(ShockBots, BothKinds, ::testing::Values("ShockBot", "ShockBotMachinegun"));
 
 // ---- the seeker ----
@@ -318,6 +330,10 @@ TEST_F(ShockRig, AFollowerEnteringTheSeekerAttacksTheShockBotWhichPaysItNoHeed) 
     auto* k = static_cast<ShockBotBehaviour*>(bot);
     auto* follower = tw.FindInScene("Plague")->GetComponent<FollowerBotBehaviour>();
     tw.Step(2);
+    EXPECT_EQ(follower->CurrentState, FollowerStates::Idle);
+    // Just outside the 7 m reach (on a diagonal, inside the reach's bounding box): left alone.
+    follower->GetComponent<eng::NavMeshAgent>()->Warp({6, 0, 6});
+    tw.Step(3);
     EXPECT_EQ(follower->CurrentState, FollowerStates::Idle);
     follower->GetComponent<eng::NavMeshAgent>()->Warp({3, 0, 0});
     tw.Step(3);
