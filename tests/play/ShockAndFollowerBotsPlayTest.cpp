@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bots/BotBehaviour.h"
 #include "game/bots/BotHealth.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "game/bots/FollowerBotBehaviour.h"
+#include "game/bots/MineralBot.h"
 #include "game/bots/PlagueBotBehaviour.h"
 #include "game/bots/ShockBotBehaviour.h"
 #include "game/bots/ShockBotExplosion.h"
@@ -222,6 +224,30 @@ TEST(PlayFollowers, TheFriendPanelShowsEachFriendsHealthAndSaysWhenItLeaves) {
     EXPECT_FALSE(shown("The plague follower has left you."));
     s.Seconds(0.2f);
     EXPECT_TRUE(shown("The plague follower has left you.")) << "700 ms after the friendship ends";
+}
+
+TEST(PlayMineralCreature, AKamikazePushedIntoItsMouthIsEatenAndACrystalComesOut) {
+    play::PlaySession s;
+    auto* creature = s.world().FindInScene("MineralBot")->GetComponent<MineralBot>();
+    eng::Ref<ShockBotBase> kamikaze = s.world().FindInScene("ShockBot")->GetComponent<ShockBotBase>();
+    auto crystals = [&] {
+        int n = 0;
+        s.world().world().ForEachObject([&](const eng::GameObject& o) { n += o.Name() == "MineralResource" && o.ActiveInHierarchy(); });
+        return n;
+    };
+    s.Seconds(2);
+    EXPECT_TRUE(creature->StateMachine.IsInState<MineralBot::Idle>()) << "nothing lures it on its own";
+    // Shoved in front of its jaw, as a grab gun would carry it there.
+    const Vector3 mouth = creature->transform().Position() + creature->transform().Forward() * 2.2f;
+    kamikaze->GetComponent<eng::NavMeshAgent>()->Warp(mouth);
+    s.Frames(2);
+    ASSERT_LT(Flat(kamikaze->transform().Position(), mouth), 0.3f) << "not in front of the jaw";
+    ASSERT_TRUE(s.Until([&] { return !kamikaze || kamikaze->IsDeath(); }, 6)) << "it was never swallowed";
+    EXPECT_EQ(s.Hp(), 100);
+    ASSERT_TRUE(s.Until([&] { return crystals() == 1; }, 8)) << "no crystal came out";
+    s.Seconds(3);
+    EXPECT_EQ(s.world().FindInScene("ShockBot"), nullptr) << "the eaten bot is gone, without a blast";
+    EXPECT_TRUE(creature->StateMachine.IsInState<MineralBot::Idle>());
 }
 
 }  // namespace

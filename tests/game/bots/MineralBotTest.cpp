@@ -123,6 +123,20 @@ TEST_F(MineralRig, ADamageableThingThatIsNoBotIsKilledWithoutAResource) {
     EXPECT_TRUE(creature->StateMachine.IsInState<MineralBot::Idle>());
 }
 
+TEST_F(MineralRig, AFollowerInTheMouthIsLeftWholeButPaysAResource) {
+    eng::GameObject* plague = tw.world().Instantiate(tw.world().LoadTemplate("templates/PlagueBot.json"), Vector3{0, 0, 4.2f},
+                                                     eng::QuatIdentity());
+    tw.Step(2);
+    Feed("Crate");  // the lure takes tagged things only; the follower stands where the lunge ends
+    ASSERT_GT(Until<MineralBot::Consume>(3), 0);
+    tw.StepSeconds(2.1f);
+    EXPECT_FALSE(plague->GetComponent<Health>()->IsDead);
+    EXPECT_EQ(Feeding(), std::vector<std::string>{"other"}) << "no humanoid or kamikaze among what it ate";
+    tw.StepSeconds(4);
+    EXPECT_EQ(Resources(), 1) << "a bot's health counts as a bot eaten";
+    EXPECT_NE(tw.FindInScene("PlagueBot"), nullptr);
+}
+
 TEST_F(MineralRig, ASwallowThatFindsNothingSendsNothingAndCloses) {
     Feed("Crate");
     ASSERT_GT(Until<MineralBot::Consume>(3), 0);
@@ -141,6 +155,19 @@ TEST_F(MineralRig, AGunRayReachesItsShellThroughTheLure) {
     EXPECT_GT(hit.distance, 10.0f) << "the lure in front of it stops no shot";
     ASSERT_NE(hit.collider, nullptr);
     EXPECT_EQ(hit.collider->GetComponentInParent<MineralBot>(), creature);
+}
+
+TEST_F(MineralRig, FrozenItsStatesHoldButItsRunningSwallowGoesOn) {
+    Feed("Crate");
+    ASSERT_GT(Until<MineralBot::Consume>(3), 0);
+    GlobalFreezer::IsFreezed = true;
+    GlobalFreezer::OnFreeze.Raise();
+    EXPECT_FALSE(creature->Enabled());
+    tw.StepSeconds(2.2f);
+    EXPECT_TRUE(tw.FindInScene("Crate")->GetComponent<Health>()->IsDead) << "the lunge's swallow still comes";
+    GlobalFreezer::IsFreezed = false;
+    GlobalFreezer::OnUnfreeze.Raise();
+    EXPECT_TRUE(creature->Enabled());
 }
 
 TEST_F(MineralRig, HurtItRunsToAWayPointAndRestsThere) {
