@@ -103,6 +103,27 @@
 #include "game/bots/BotTreyPart.h"
 #include "game/bots/BotWeapons.h"
 #include "game/bots/ShootTracer.h"
+#include "game/bots/DebugBullet.h"
+#include "game/bots/FollowerBotBehaviour.h"
+#include "game/bots/FollowerHitRigidbody.h"
+#include "game/bots/FriendBotAttach.h"
+#include "game/bots/MineralBot.h"
+#include "game/core/world/TriggerId.h"
+#include "game/core/world/TriggerObjectById.h"
+#include "game/bots/PlagueBotBehaviour.h"
+#include "game/bots/PlagueBotPatrolPoint.h"
+#include "game/bots/SetPlagueFriendly.h"
+#include "game/bots/SetSpiderFriendly.h"
+#include "game/bots/ShockBotAudio.h"
+#include "game/bots/ShockBotBase.h"
+#include "game/bots/ShockBotBehaviour.h"
+#include "game/bots/ShockBotExplosion.h"
+#include "game/bots/ShockBotGun.h"
+#include "game/bots/ShockBotMachinegun.h"
+#include "game/bots/ShockBotSeeker.h"
+#include "game/bots/SpiderBotBehaviour.h"
+#include "game/bots/SpiderBotPatrolPoint.h"
+#include "game/bots/SpiderHitRigidbody.h"
 #include "game/core/AnimationEventAsset.h"
 #include "game/core/ApplyTimescaleOnEnable.h"
 #include "game/core/ChangePlayerLoop.h"
@@ -564,6 +585,29 @@ void RegisterGameComponents() {
     eng::TypeOf<CharacterSwitch>();
     eng::TypeOf<ClimbTrigger>();
     eng::TypeOf<SkinsMetaData>();
+
+    // Shock bots
+    eng::TypeOf<ShockBotBase>();
+    eng::TypeOf<ShockBotBehaviour>();
+    eng::TypeOf<ShockBotMachinegun>();
+    eng::TypeOf<ShockBotGun>();
+    eng::TypeOf<ShockBotSeeker>();
+    eng::TypeOf<ShockBotExplosion>();
+    eng::TypeOf<ShockBotAudio>();
+    eng::TypeOf<DebugBullet>();
+    // Follower bots
+    eng::TypeOf<FollowerBotBehaviour>();
+    eng::TypeOf<PlagueBotBehaviour>();
+    eng::TypeOf<SpiderBotBehaviour>();
+    eng::TypeOf<FollowerHitRigidbody>();
+    eng::TypeOf<SpiderHitRigidbody>();
+    eng::TypeOf<PlagueBotPatrolPoint>();
+    eng::TypeOf<SpiderBotPatrolPoint>();
+    eng::TypeOf<SetPlagueFriendly>();
+    eng::TypeOf<SetSpiderFriendly>();
+    eng::TypeOf<FriendBotAttach>();
+    // Mineral creature
+    eng::TypeOf<MineralBot>();
 
     // Bosses and the boss HUD
     eng::TypeOf<BossActivator>();

@@ -1,6 +1,7 @@
 #pragma once
-// The scene's wander points: the newest registry created is the one bots read, and a disabled
-// one leaves none.
+// The scene's wander points, and the followers' home and patrol points (the first of each list
+// is that follower's home), gathered from its active descendants in hierarchy order. The newest
+// registry created is the one bots read, and a disabled one leaves none.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,8 @@ public:
 
     static inline eng::Ref<AttentionPoints> Navigation;
     std::vector<eng::Ref<eng::Transform>> Points;
+    std::vector<eng::Ref<eng::Transform>> SpiderPatrol;
+    std::vector<eng::Ref<eng::Transform>> PlaguePatrol;
 
 protected:
     void OnCreate() override;

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "game/bots/BotHealth.h"
 #include "game/bots/BotLimiter.h"
+#include "game/bots/ShockBotBase.h"
 #include "game/building/BuildingBotsLimit.h"
 #include "game/building/BuildingController.h"
 #include "game/core/GlobalFreezer.h"
@@ -52,6 +53,7 @@ void BotAutospawner::Describe(eng::Schema<BotAutospawner>& s) {
 }
 
 void BotAutospawner::OnEnable() {
+    ShockBotBase::OnDeleted.Add(this, &BotAutospawner::DecreaseShockBot);
     if (eng::GameObject* spider = SpiderBot.Get()) spider->SetActive(true);
     else SpawnSpider();
     if (eng::GameObject* plague = PlagueBot.Get()) plague->SetActive(true);
@@ -60,6 +62,7 @@ void BotAutospawner::OnEnable() {
 }
 
 void BotAutospawner::OnDisable() {
+    ShockBotBase::OnDeleted.Remove(this, &BotAutospawner::DecreaseShockBot);
     StopRoutine(_spawnProcess);
     StopRoutine(_shocksSpawner);
     _spawnProcess = {};

@@ -24,7 +24,10 @@ using eng::input::Key;
 namespace {
 
 TEST(PlayBossFight, F4EndsTheCountdownTheBossComesOutAndTheBarFallsWithEveryHit) {
-    play::PlaySession s([](eng::Json& j) { play::PlacePlayer(j, {0, 0, -11}); });
+    play::PlaySession s([](eng::Json& j) {
+        play::PlacePlayer(j, {0, 0, -11});
+        play::WithoutEastYard(j);  // the friendly followers would fire at the boss too
+    });
     eng::GameObject* player = s.world().FindInScene("Player");
     auto* slot = player->GetComponent<WeaponController>();
     slot->CreateAndChangeWeapon(s.world().world().LoadTemplate("templates/Rifle.json"), false);

@@ -33,7 +33,7 @@ using eng::Vector3;
 namespace {
 
 struct Bots : ::testing::Test {
-    play::PlaySession s;
+    play::PlaySession s{play::WithoutEastYard};
     std::vector<BotBehaviour*> bots;
 
     void SetUp() override {

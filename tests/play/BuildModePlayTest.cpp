@@ -44,7 +44,7 @@ struct Build {
     void Click(const char* button) { s.world().FindInScene(button)->GetComponent<eng::ui::Button>()->Press(); }
     int Shown() const { return std::atoi(count->text.c_str()); }
 
-    play::PlaySession s;
+    play::PlaySession s{play::WithoutEastYard};
     BuildingCreator* creator = nullptr;
     BuildingPivot* pivot = nullptr;
     BuildingBotsLimit* limit = nullptr;

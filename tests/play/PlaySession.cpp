@@ -75,6 +75,11 @@ void SetPopulation(eng::Json& scene, bool on) {
 
 void StartPopulation(eng::Json& scene) { SetPopulation(scene, true); }
 
+void WithoutEastYard(eng::Json& scene) {
+    for (eng::Json& o : scene["objects"])
+        if (o.value("id", "") == "eastYard") o["active"] = false;
+}
+
 void PlacePlayer(eng::Json& scene, eng::Vector3 feet) {
     for (eng::Json& o : scene["objects"])
         if (o.value("id", "") == "player") o["position"] = Vec(feet);

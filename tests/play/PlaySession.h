@@ -33,6 +33,9 @@ void PlacePlayer(eng::Json& scene, eng::Vector3 feet);
 // The bot autospawner starts switched off in every session, so a check meets the yard's own five
 // bots and no more; a check of the population switches it back on with this edit.
 void StartPopulation(eng::Json& scene);
+// The east yard's followers and shock bots left out: followers walk up to the player and fire at
+// what it hits, which a check of something else must not meet.
+void WithoutEastYard(eng::Json& scene);
 
 class PlaySession {
 public:

@@ -143,7 +143,10 @@ void BotAhead(eng::Json& scene) {
 }
 
 TEST(PlaySyringes, AShrinkingDoseOnABotKeepsItsRagdollWhole) {
-    play::PlaySession s(BotAhead);
+    play::PlaySession s([](eng::Json& j) {
+        BotAhead(j);
+        play::WithoutEastYard(j);  // no follower walks into the fallen bot
+    });
     s.Frames(30);
     eng::GameObject* botObj = BotNear(s, {0, 0, 4});
     ASSERT_TRUE(botObj);

@@ -22,7 +22,7 @@ bool ExitShown() { return ExitButton::Instance && ExitButton::Instance->gameObje
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
-    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {14.5f, 0, 1}); });
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {17, 0, -1}); });
     eng::World& w = s.world().world();
     TitanController* titan = w.Find("Titan/Body")->GetComponent<TitanController>();
     eng::Rigidbody* body = titan->_rigidbody.Get();
@@ -34,7 +34,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_FALSE(ExitShown());
 
-    // The camera looks along +z at the start: D walks toward the Titan's pad at x 21.
+    // The camera looks along +z at the start: D walks toward the Titan's pad at x 25.
     s.Hold(Key::D);
     const bool boarded = s.Until([&] { return titan->IsRidden(); }, 6);
     s.Release(Key::D);
@@ -99,7 +99,7 @@ TEST(PlayTitan, BoardDriveHoverSlamAndLeave) {
 
 // Driven off the edge of the world, the Titan is back on a spawn point a moment later, still ridden.
 TEST(PlayTitan, DrivenOffTheWorldItComesBackToASpawnPoint) {
-    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {17, 0, 1}); });
+    play::PlaySession s([](eng::Json& scene) { play::PlacePlayer(scene, {17, 0, -1}); });
     TitanController* titan = s.world().world().Find("Titan/Body")->GetComponent<TitanController>();
     eng::Rigidbody* body = titan->_rigidbody.Get();
     titan->Activate();

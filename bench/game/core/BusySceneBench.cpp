@@ -101,7 +101,7 @@ public:
             for (ImpulseDamageReceiver* r : receivers) r->_helath = nullptr;
         }
         // Seeded once the bots are made (each draws its gun), so their walks keep clear of the blasts.
-        eng::Random::Seed(11);
+        eng::Random::Seed(12);
         // The view levelled (a drag of the right mouse button), then the fire key held until the
         // beam catches the bot; held from then on.
         _game.Frames(10);

@@ -1,4 +1,4 @@
-// The game scene with the player riding the Titan around a square (W, D, S, A, 1 s each):
+// The game scene with the player riding the Titan around a square (W, D, S, A, 0.75 s each):
 // its hover, turning, the four procedural legs stepping and blasting at each footfall, and the
 // look following the states; time and heap allocations per frame, one frame per iteration. The
 // run fails unless the Titan is still ridden, hovering over the ground, has driven and stepped.
@@ -29,7 +29,7 @@ void BM_TitanDrivingInGameScene(benchmark::State& state) {
     game.Frames(2);  // parked by its start step
     titan->Activate();
     game.Frames(120);  // boarded and settled on the hover
-    constexpr int kSide = 60;  // an 8 m square in the Titan's yard, clear of the loot box
+    constexpr int kSide = 45;  // a 6 m square in the Titan's yard, clear of the loot box and crates
     size_t allocs = 0;
     int64_t frames = 0;
     float driven = 0;

@@ -15,6 +15,7 @@
 #include "game/bots/BotLimiter.h"
 #include "game/bots/DestroyBotsInStaticZone.h"
 #include "game/bots/PopulationController.h"
+#include "game/bots/ShockBotBase.h"
 #include "game/bots/Spawner.h"
 #include "game/building/BuildingBotsLimit.h"
 #include "game/building/BuildingController.h"
@@ -172,11 +173,17 @@ TEST_F(Population, AShockBotEveryFifteenSecondsWhileAtMostFourAreCounted) {
     Until(94, 0.1f);
     EXPECT_EQ(spawner->ShockBotsCount(), 5);
     EXPECT_EQ(Count("Shock"), 5) << "a sixth came while five were counted";
-    spawner->DecreaseShockBot();
+    ShockBotBase::OnDeleted.Raise();  // a shock bot blew up or was removed
+    EXPECT_EQ(spawner->ShockBotsCount(), 4);
     Until(108.1f, 0.1f);
     EXPECT_EQ(Count("Shock"), 6);
     for (int i = 0; i < 10; ++i) spawner->DecreaseShockBot();
     EXPECT_EQ(spawner->ShockBotsCount(), 0) << "the count went below zero";
+    // Switched off, it no longer hears the removals.
+    spawner->SetEnabled(false);
+    spawner->SpawnShock();
+    ShockBotBase::OnDeleted.Raise();
+    EXPECT_EQ(spawner->ShockBotsCount(), 1);
 }
 
 TEST_F(Population, AFollowerThatDiesIsReplacedAtOnceAndAPutAwayOneComesBack) {

@@ -197,6 +197,7 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
     GlobalFreezer::IsFreezed = false;
     // The props and the player only; the bots' limbs freeze with the bots, checked with them.
     if (eng::GameObject* bots = tw.FindInScene("Bots")) eng::Destroy(bots);
+    if (eng::GameObject* east = tw.FindInScene("EastYard")) eng::Destroy(east);
     // The explosives corner's barrels, charges and mine are checked with the explosives.
     if (eng::GameObject* explosives = tw.FindInScene("Explosives")) eng::Destroy(explosives);
     tw.StepSeconds(1);  // the props land, the puppet stands
