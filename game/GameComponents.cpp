@@ -282,6 +282,13 @@
 #include "game/player/LegsController.h"
 #include "game/player/MeshRendererAttach.h"
 #include "game/player/ScrollUI.h"
+// The Titan
+#include "game/titan/TitanBoardTrigger.h"
+#include "game/titan/TitanController.h"
+#include "game/titan/WeaponControllerTitan.h"
+#include "game/titan/MechSpider.h"
+#include "game/titan/MechSpiderLeg.h"
+#include "game/titan/TitanAnimationController.h"
 #include "game/player/TransformMirror.h"
 
 // Play zones, id and consume triggers, damage add-ons
@@ -640,6 +647,13 @@ void RegisterGameComponents() {
     eng::TypeOf<AvailableZoneDetector>();
     eng::TypeOf<AvailableZoneDetectorTP>();
     eng::TypeOf<CharSpawnPoints>();
+    // The Titan
+    eng::TypeOf<TitanController>();
+    eng::TypeOf<TitanBoardTrigger>();
+    eng::TypeOf<WeaponControllerTitan>();
+    eng::TypeOf<TitanAnimationController>();
+    eng::TypeOf<MechSpider>();
+    eng::TypeOf<MechSpiderLeg>();
     // Play zones
     eng::TypeOf<PlayZone>();
     eng::TypeOf<PlayZoneSwitcher>();

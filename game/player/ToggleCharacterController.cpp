@@ -32,19 +32,45 @@ void ToggleCharacterController::EnableCharacterInput() {
     if (BuildingSystemCanvas* canvas = BuildingSystemCanvas::Instance.Get()) canvas->gameObject().SetActive(true);
 }
 
+eng::RagdollPuppet* ToggleCharacterController::Puppet() const {
+    PlayerTP* tp = _playerTP.Get();
+    return tp ? tp->_puppet.Get() : nullptr;
+}
+
 void ToggleCharacterController::DisableCharacter() {
     DisableCharacterInput();
     if (eng::Rigidbody* rb = _charRigidbody.Get()) rb->gameObject().SetActive(false);
+    // The ragdoll's bodies would stay behind, unseen, where the player got in: in the way of
+    // what drives there, and hit by blasts that then kill a player who is not even there.
+    // The puppet stays on: its own update takes the bodies out once the mode's blend ends.
+    if (eng::RagdollPuppet* p = Puppet(); p && p->Mode() != eng::PuppetMode::Disabled) {
+        p->SetMode(eng::PuppetMode::Disabled);
+        _puppetHeld = true;
+    }
 }
 
 void ToggleCharacterController::EnableCharacter() {
     EnableCharacterInput();
     if (eng::Rigidbody* rb = _charRigidbody.Get()) rb->gameObject().SetActive(true);
+    if (eng::RagdollPuppet* p = Puppet(); p && _puppetHeld) {
+        _puppetHeld = false;
+        p->SetMode(eng::PuppetMode::Active);
+        // Back onto the bones, not pulled across from where they were switched off.
+        if (eng::Transform* root = p->targetRoot.Get()) p->Teleport(root->Position(), root->Rotation(), true);
+    }
 }
 
 void ToggleCharacterController::EnableCharacter(eng::Transform* target) {
-    EnableCharacter();
-    if (PlayerTP* tp = _playerTP.Get(); tp && target) tp->Telepotr(target, false);
+    PlayerTP* tp = _playerTP.Get();
+    if (!tp || !target) {
+        EnableCharacter();
+        return;
+    }
+    // The teleport holds the ragdoll off until the body stands at the target, then lets it go.
+    _puppetHeld = false;
+    EnableCharacterInput();
+    if (eng::Rigidbody* rb = _charRigidbody.Get()) rb->gameObject().SetActive(true);
+    tp->Telepotr(target, false);
 }
 
 void ToggleCharacterController::DisableCharacterAndActivate(IActivatable* activatable) {

@@ -2,7 +2,8 @@
 // Switches the on-foot player off and on when boarding or leaving a vehicle (the Titan, a turret
 // seat): input off also drops a build preview and hides the build canvas; the body's object is
 // deactivated and activated again, optionally at an exit point. Instance is the latest created.
-// There is no quick selector panel in this game, so none is hidden.
+// There is no quick selector panel in this game, so none is hidden. While the player is out, its
+// ragdoll is switched off too.
 #include "engine/core/Component.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/IActivatable.h"
@@ -32,5 +33,9 @@ public:
 
 protected:
     void OnCreate() override;
+    eng::RagdollPuppet* Puppet() const;
+
+private:
+    bool _puppetHeld = false;  // its ragdoll was switched off here
     void OnDestroy() override;
 };

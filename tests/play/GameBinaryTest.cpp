@@ -73,7 +73,9 @@ TEST_F(GameBinaryTest, RunsForwardThenRightAtFullSpeedAndEndsWhole) {
         {"t": 2.5, "key": "d", "down": true},
         {"t": 5.5, "key": "d", "down": false}
     ])");
-    const eng::Json scene = Play(script, 6);
+    // The walk runs through the grab props; a bump can leave the body landing at 6 s, so the dump
+    // is taken once it has settled.
+    const eng::Json scene = Play(script, 6.5);
     ASSERT_TRUE(scene.contains("objects"));
     const eng::Json* player = nullptr;
     for (const eng::Json& o : scene["objects"])

@@ -25,7 +25,9 @@ void TriggerCooldown::OnDisable() {
 
 void TriggerCooldown::StartCooldown() {
     if (eng::Collider* c = _collider.Get()) c->SetEnabled(false);
-    StartRoutine(Reopen());
+    // A new start restarts the wait: an older one must not reopen the collider early.
+    if (_reopen) StopRoutine(_reopen);
+    _reopen = StartRoutine(Reopen());
 }
 
 eng::Routine TriggerCooldown::Reopen() {

@@ -27,4 +27,5 @@ protected:
 private:
     eng::Routine Reopen();
     eng::Ref<AbstractCharacterTrigger> _listened;
+    eng::RoutineHandle _reopen;
 };

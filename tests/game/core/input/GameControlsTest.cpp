@@ -15,7 +15,7 @@ namespace {
 
 class GameControlsTest : public input_test::InputFixture {};
 
-TEST_F(GameControlsTest, DescriptionHoldsTheFifteenActionsAndTwentyEightBindings) {
+TEST_F(GameControlsTest, DescriptionHoldsTheFifteenActionsAndThirtyBindings) {
     GameControls gc;
     EXPECT_EQ(gc.asset->name(), "GameControls");
     const char* names[] = {"Move",  "Jump",     "Fly",        "Hit",       "Position",    "Click",        "SecondaryClick",
@@ -28,7 +28,7 @@ TEST_F(GameControlsTest, DescriptionHoldsTheFifteenActionsAndTwentyEightBindings
         EXPECT_EQ(actions[i]->name(), names[i]);
         bindings += actions[i]->bindings().size();
     }
-    EXPECT_EQ(bindings, 28u);
+    EXPECT_EQ(bindings, 30u);  // TurretCancel: N, E and the gamepad's east button
     EXPECT_EQ(gc.m_Player->name(), "Player");
     EXPECT_EQ(gc.m_Player_Click->bindings()[0].interactions, "Tap");
     EXPECT_EQ(gc.m_Player_Mouse->bindings()[0].processors, "ScaleVector2(x=0.15,y=0.2)");
