@@ -149,10 +149,11 @@ TEST_F(QuickRow, TheAmmoTextStartsHiddenAndShowsTheCountItIsGiven) {
     AmmoDisplay::SetEnable(false);
     EXPECT_FALSE(text->ActiveSelf());
     // A second display removes itself; the first keeps answering.
-    eng::GameObject* second = tw.Create("SecondAmmo");
+    // Held by a handle: the removed object's memory is gone.
+    eng::Ref<eng::GameObject> second = tw.Create("SecondAmmo");
     second->AddComponent<AmmoDisplay>();
     tw.Step();
-    EXPECT_FALSE(eng::IsAlive(second));
+    EXPECT_FALSE(second.Get());
     AmmoDisplay::SetAmmoText(5);
     EXPECT_EQ(text->GetComponent<eng::ui::Text>()->text, "5");
 }
