@@ -169,6 +169,17 @@ void FollowerBotBehaviour::TurnToward(eng::Vector3 point, float dt) {
     transform().SetRotation(eng::Slerp(transform().Rotation(), eng::LookRotation(to, eng::Vec3Up), 5 * dt));
 }
 
+float FollowerBotBehaviour::KeepUpWithPlayer(eng::Transform& player, BotMovement& move, float dt) {
+    if (eng::Distance(transform().Position(), player.Position()) > kFollowDistance) {
+        move.MoveTo(&player);
+        move.SetSpeed(6);
+        return 1;
+    }
+    move.SetSpeed(0);
+    TurnToward(player.Position(), dt);
+    return 0;
+}
+
 void FollowerBotBehaviour::TurnToIdleFacing(float dt) {
     const eng::Vector3 p = transform().Position();
     const eng::Vector3 facing{p.x - 100, 0, p.z};

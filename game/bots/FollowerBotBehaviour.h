@@ -57,6 +57,9 @@ protected:
     // Warps the follower 3 m behind the player.
     void WarpBehindPlayer(BotMovement* movement);
     void TurnToward(eng::Vector3 point, float dt);
+    // Walks up to the player while farther than the follow distance, else stands turning to it.
+    // The movement blend to show: 1 walking, 0 standing.
+    float KeepUpWithPlayer(eng::Transform& player, BotMovement& move, float dt);
     // Idle: faces along the vector (x - 100, 0, z) of its own position.
     void TurnToIdleFacing(float dt);
     static eng::Vector3 Flat(eng::Vector3 v) { return {v.x, 0, v.z}; }

@@ -59,17 +59,7 @@ void PlagueBotBehaviour::OnFrame() {
                 break;
             }
             ShootPosition(false);
-            eng::Transform* p = _player.Get();
-            if (!p) break;
-            if (eng::Distance(transform().Position(), p->Position()) > kFollowDistance) {
-                _movementValue = 1;
-                move->MoveTo(p);
-                move->SetSpeed(6);
-            } else {
-                _movementValue = 0;
-                move->SetSpeed(0);
-                TurnToward(p->Position(), dt);
-            }
+            if (eng::Transform* p = _player.Get()) _movementValue = KeepUpWithPlayer(*p, *move, dt);
             break;
         }
         case FollowerStates::Patrol: break;  // keeps its last destination and speed

@@ -99,17 +99,7 @@ void SpiderBotBehaviour::OnFrame() {
                 break;
             }
             Aim(false);
-            eng::Transform* p = _player.Get();
-            if (!p) break;
-            if (eng::Distance(transform().Position(), p->Position()) > kFollowDistance) {
-                _movementValue = 1;
-                move->MoveTo(p);
-                move->SetSpeed(6);
-            } else {
-                _movementValue = 0;
-                move->SetSpeed(0);
-                TurnToward(p->Position(), dt);
-            }
+            if (eng::Transform* p = _player.Get()) _movementValue = KeepUpWithPlayer(*p, *move, dt);
             break;
         }
     }

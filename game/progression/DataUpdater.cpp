@@ -14,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "engine/web/WebRequest.h"
+#include "game/core/SheetText.h"
 
 eng::Ref<DataUpdater> DataUpdater::Instance;
 bool DataUpdater::Synced = false;
@@ -26,55 +27,25 @@ namespace {
 
 constexpr const char* kSheetsFolder = "Sheets/";
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsSpace(s[b])) ++b;
-    while (e > b && IsSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
-}
-
 // The data lines of a folded sheet (header dropped), each split into trimmed cells.
 std::vector<std::vector<std::string>> DataRows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
     bool header = true;
-    for (const std::string& line : Split(DataUpdater::ReplaceSymbols(text), '\n')) {
+    for (const std::string& line : SheetText::Split(DataUpdater::ReplaceSymbols(text), '\n')) {
         if (line.empty()) continue;
         if (header) {
             header = false;
             continue;
         }
-        std::vector<std::string> cells = Split(line, ',');
-        for (auto& c : cells) c = Trim(c);
+        std::vector<std::string> cells = SheetText::Split(line, ',');
+        for (auto& c : cells) c = SheetText::Trim(c);
         rows.push_back(std::move(cells));
     }
     return rows;
 }
 
 bool ParseVersion(const std::string& text, int& out) {
-    std::string t = Trim(text);
+    std::string t = SheetText::Trim(text);
     for (char c : t)
         if (static_cast<unsigned char>(c) > 127) return false;
     const char* b = t.data();
@@ -162,7 +133,7 @@ eng::Routine DataUpdater::SyncRoutine() {
     const bool isNumber = ParseVersion(r.body, version);
     eng::Log::Info("StringVersion " + r.body);
     if (!isNumber) {
-        eng::Log::Warning("The sheets' version \"{}\" is not a number; the tables stay unread this run", Trim(r.body));
+        eng::Log::Warning("The sheets' version \"{}\" is not a number; the tables stay unread this run", SheetText::Trim(r.body));
         co_return;
     }
     if (version == _dataVersion) {
@@ -255,8 +226,8 @@ std::string DataUpdater::ReadSheet(const std::string& name) {
 }
 
 std::string DataUpdater::ReplaceSymbols(std::string text) {
-    ReplaceAll(text, "\r\n", "\n");
-    ReplaceAll(text, "\"\"", "[_quote_]");
+    SheetText::ReplaceAll(text, "\r\n", "\n");
+    SheetText::ReplaceAll(text, "\"\"", "[_quote_]");
     // Every quoted run as it stands now: a quote, at least one character, the next quote.
     std::vector<std::string> quoted;
     for (size_t i = text.find('"'); i != std::string::npos && i + 2 <= text.size();) {
@@ -268,13 +239,13 @@ std::string DataUpdater::ReplaceSymbols(std::string text) {
     for (const std::string& match : quoted) {
         std::string cell = match;
         cell.erase(std::remove(cell.begin(), cell.end(), '"'), cell.end());
-        ReplaceAll(cell, ",", "[_comma_]");
-        ReplaceAll(cell, "\n", "[_newline_]");
-        ReplaceAll(text, match, cell);
+        SheetText::ReplaceAll(cell, ",", "[_comma_]");
+        SheetText::ReplaceAll(cell, "\n", "[_newline_]");
+        SheetText::ReplaceAll(text, match, cell);
     }
-    for (const char* mark : {"。", "、", "：", "！", "）"}) ReplaceAll(text, mark, std::string(mark) + " ");
-    ReplaceAll(text, "（", " （");
-    return Trim(text);
+    for (const char* mark : {"。", "、", "：", "！", "）"}) SheetText::ReplaceAll(text, mark, std::string(mark) + " ");
+    SheetText::ReplaceAll(text, "（", " （");
+    return SheetText::Trim(text);
 }
 
 bool DataUpdater::ParseCellFloat(const std::string& cell, float& out) {

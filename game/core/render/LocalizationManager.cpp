@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/progression/DataUpdater.h"
+#include "game/core/SheetText.h"
 
 std::map<std::string, LocalizationManager::Texts> LocalizationManager::LocDictionary;
 eng::Event<> LocalizationManager::LocalizationChanged;
@@ -16,39 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsSpace(s[b])) ++b;
-    while (e > b && IsSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) break;
-        start = p + 1;
-    }
-    return out;
-}
-
 std::string Unescape(std::string cell) {
-    ReplaceAll(cell, "[_quote_]", "\"");
-    ReplaceAll(cell, "[_comma_]", ",");
-    ReplaceAll(cell, "[_newline_]", "\n");
+    SheetText::ReplaceAll(cell, "[_quote_]", "\"");
+    SheetText::ReplaceAll(cell, "[_comma_]", ",");
+    SheetText::ReplaceAll(cell, "[_newline_]", "\n");
     return cell;
 }
 
@@ -88,14 +60,14 @@ bool LocalizationManager::ParseSheet(const std::string& text, std::map<std::stri
         return false;
     }
     std::vector<std::string> lines;
-    for (const std::string& l : Split(DataUpdater::ReplaceSymbols(text), '\n'))
+    for (const std::string& l : SheetText::Split(DataUpdater::ReplaceSymbols(text), '\n'))
         if (!l.empty()) lines.push_back(l);
     if (lines.empty()) {
         error = "empty";
         return false;
     }
-    std::vector<std::string> languages = Split(lines[0], ',');
-    for (auto& l : languages) l = Trim(l);
+    std::vector<std::string> languages = SheetText::Split(lines[0], ',');
+    for (auto& l : languages) l = SheetText::Trim(l);
     // Every sheet carries English, the fallback of every look-up; an answer without it (an
     // error page, half a file) is no sheet.
     if (std::find(languages.begin() + 1, languages.end(), kEnglish) == languages.end()) {
@@ -109,12 +81,12 @@ bool LocalizationManager::ParseSheet(const std::string& text, std::map<std::stri
         }
     for (size_t j = 1; j < languages.size(); ++j) into[languages[j]];
     for (size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string> cells = Split(lines[i], ',');
-        const std::string key = Unescape(Trim(cells[0]));
+        std::vector<std::string> cells = SheetText::Split(lines[i], ',');
+        const std::string key = Unescape(SheetText::Trim(cells[0]));
         if (key.empty()) continue;
         // A short row gives what it has; the missing languages fall back to English.
         for (size_t j = 1; j < languages.size() && j < cells.size(); ++j)
-            into[languages[j]].emplace(key, Unescape(Trim(cells[j])));
+            into[languages[j]].emplace(key, Unescape(SheetText::Trim(cells[j])));
     }
     return true;
 }

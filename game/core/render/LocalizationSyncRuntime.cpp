@@ -43,21 +43,6 @@ void LocalizationSyncRuntime::Describe(eng::Schema<LocalizationSyncRuntime>& s) 
         .Op("Sync", &LocalizationSyncRuntime::Sync);
 }
 
-void eng::Serde<LocalizationSyncRuntime::Sheet>::Read(const Json& j, LocalizationSyncRuntime::Sheet& m, LoadContext& ctx) {
-    if (!j.is_object()) ThrowSetting("a sheet record {\"Name\": text, \"Id\": gid}", j);
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "Name" && it.key() != "Id") throw SettingError("unknown sheet key \"" + it.key() + "\"");
-    if (j.contains("Name")) Serde<std::string>::Read(j["Name"], m.Name, ctx);
-    if (j.contains("Id")) Serde<int64_t>::Read(j["Id"], m.Id, ctx);
-    // The name becomes a file name in the data folder.
-    if (!DataUpdater::IsSafeSheetName(m.Name))
-        throw SettingError("sheet name \"" + m.Name + "\" must be a plain file name (no separators, no \"..\")");
-}
-
-eng::Json eng::Serde<LocalizationSyncRuntime::Sheet>::Write(const LocalizationSyncRuntime::Sheet& m, SaveContext&) {
-    return Json{{"Name", m.Name}, {"Id", m.Id}};
-}
-
 void LocalizationSyncRuntime::ResetStatics() {
     _locVersion = 0;
     Instance.Reset(nullptr);

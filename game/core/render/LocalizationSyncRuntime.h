@@ -13,14 +13,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Serde.h"
+#include "game/progression/DataUpdater.h"
 
 class LocalizationSyncRuntime : public eng::Component {
     ENG_COMPONENT(LocalizationSyncRuntime, eng::Component)
 public:
-    struct Sheet {
-        std::string Name;  // the file name without ".csv"
-        int64_t Id = 0;    // the sheet's gid
-    };
+    using Sheet = DataUpdater::Sheet;  // the file name without ".csv", the sheet's gid
     static void Describe(eng::Schema<LocalizationSyncRuntime>& s);
 
     static constexpr const char* kVersionKey = "locVersion";
@@ -49,11 +47,4 @@ private:
     static void ReadOffline();
 
     eng::RoutineHandle _sync;
-};
-
-template <>
-struct eng::Serde<LocalizationSyncRuntime::Sheet> {
-    static void Read(const Json& j, LocalizationSyncRuntime::Sheet& m, LoadContext& ctx);
-    static Json Write(const LocalizationSyncRuntime::Sheet& m, SaveContext& ctx);
-    static void Copy(const LocalizationSyncRuntime::Sheet& s, LocalizationSyncRuntime::Sheet& d, CopyContext&) { d = s; }
 };
