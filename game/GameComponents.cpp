@@ -74,6 +74,10 @@
 #include "game/bosses/BossBehaviour.h"
 #include "game/bosses/BossUI.h"
 #include "game/bosses/BossUINoMask.h"
+#include "game/bosses/BigBossBehaviour.h"
+#include "game/bosses/BossCenter.h"
+#include "game/bosses/PlayZoneArena.h"
+#include "game/bosses/RectangleCoordinates.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
 #include "game/player/Character.h"
@@ -607,6 +611,10 @@ void RegisterGameComponents() {
     eng::TypeOf<BossBehaviour>();
     eng::TypeOf<BossUINoMask>();
     eng::TypeOf<BossUI>();
+    eng::TypeOf<BigBossBehaviour>();
+    eng::TypeOf<BossCenter>();
+    eng::TypeOf<PlayZoneArena>();
+    eng::TypeOf<RectangleCoordinates>();
 
     // Syringes
     eng::TypeOf<SyringeManager>();
