@@ -24,6 +24,7 @@
 #include "game/bosses/BossEventsStatic.h"
 #include "game/bosses/RectangleCoordinates.h"
 #include "game/bots/BotRagdoll.h"
+#include "game/bots/RagdollPart.h"
 #include "game/core/GlobalFreezer.h"
 #include "game/core/damage/Health.h"
 #include "game/core/world/ArenaMinigame.h"
@@ -98,6 +99,12 @@ void BigBossBehaviour::OnCreate() {
 
 void BigBossBehaviour::OnStart() {
     InstallStates();
+    if (BotRagdoll* r = _botRagdoll.Get())
+        for (const auto& part : r->RagdollParts())
+            if (RagdollPart* p = part.Get()) {
+                eng::Transform& t = p->transform();
+                _limbPoses.push_back({&t, t.LocalPosition(), t.LocalRotation()});
+            }
     if (Health* h = _helath.Get()) {
         h->OnDeath.Add(this, &BigBossBehaviour::SetDeath);
         _deathHooked = true;
@@ -187,6 +194,11 @@ void BigBossBehaviour::Resurrect() {
     SetMaxSpeed(_walkSpeed);
     if (StateMachine.CurrentState()) StateMachine.SetState<Waiting>();
     if (BotRagdoll* r = _botRagdoll.Get()) r->DisableRagdoll();
+    for (const LimbPose& pose : _limbPoses)
+        if (eng::Transform* t = pose.limb.Get()) {
+            t->SetLocalPosition(pose.position);
+            t->SetLocalRotation(pose.rotation);
+        }
     if (AIAimProjectileGun* g = _gun.Get()) {
         g->IsAutoFire = false;
         g->ClearTargetStart();

@@ -162,6 +162,13 @@ private:
     eng::Ref<eng::Transform> _headBodyParent;
     eng::Vector3 _headLocalPosition{0};
     eng::Quaternion _headLocalRotation{1, 0, 0, 0};
+    // The limbs' standing poses: a revived boss stands up whole, not where its limbs fell.
+    struct LimbPose {
+        eng::Ref<eng::Transform> limb;
+        eng::Vector3 position{0};
+        eng::Quaternion rotation{1, 0, 0, 0};
+    };
+    std::vector<LimbPose> _limbPoses;
     bool _freezeHooked = false;
     bool _deathHooked = false;
 };

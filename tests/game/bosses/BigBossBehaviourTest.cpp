@@ -69,14 +69,17 @@ struct ArenaBoss : ::testing::Test {
             {"type":"PlayZoneArena","_bossHealth":{"ref":"boss","component":"Health"},"_playZone":{"ref":"zone","component":"PlayZone"}}]},
           {"id":"boss","name":"Boss","position":[20,0,-27],"components":[
             {"type":"BigBossBehaviour","_analyticsId":"ArenaBoss",
-             "_headBody":{"ref":"head","component":"Rigidbody"},
+             "_headBody":{"ref":"head","component":"Rigidbody"},"_botRagdoll":{"ref":"boss","component":"BotRagdoll"},
              "_arenaCenter":{"ref":"center"},"_arenaCenterUp":{"ref":"centerUp"},
              "_gun":{"ref":"gun","component":"AIAimProjectileGun"},
              "_movingTargets":[{"ref":"home"},{"ref":"side1"},{"ref":"side2"}],
              "_spawnBounds":{"ref":"trash","component":"RectangleCoordinates"},
              "_defaultAttackDuration":)" + std::to_string(defaultDuration) + R"(},
-            {"type":"Health","HP":5000}],
+            {"type":"Health","HP":5000},{"type":"BotRagdoll"}],
            "children":[
+            {"id":"leg","name":"Leg","position":[0,1,0],"components":[
+              {"type":"Rigidbody","isKinematic":true,"useGravity":false},{"type":"BoxCollider"},
+              {"type":"BotRagdollPart","_rigidbody":{"ref":"leg","component":"Rigidbody"},"_collider":{"ref":"leg","component":"BoxCollider"}}]},
             {"id":"head","name":"Head","position":[0,5,0],"components":[
               {"type":"Rigidbody","isKinematic":true,"useGravity":false},{"type":"SphereCollider","radius":0.5}]},
             {"id":"gun","name":"Gun","position":[1,3,0],"components":[{"type":"AIAimProjectileGun","_shotDelay":1}]}]}]})");
@@ -251,8 +254,11 @@ TEST_F(ArenaBoss, DeathSendsItsEventDropsTheHeadAndTheArenaRevivesItWhenLeft) {
     EXPECT_GT(eng::Magnitude(v), 9.0f);
     EXPECT_GT(v.z, 0.0f) << "toward the arena centre";
 
+    auto* leg = tw.FindInScene("Leg")->GetComponent<eng::Rigidbody>();
+    EXPECT_FALSE(leg->IsKinematic()) << "the body falls as a ragdoll";
     tw.StepSeconds(2);
     EXPECT_TRUE(In<Boss::Death>()) << "stays down";
+    EXPECT_LT(leg->transform().LocalPosition().y, 0.9f) << "the leg fell";
     zone->Enter();
     zone->Exit();
     EXPECT_FALSE(health->IsDead);
@@ -261,6 +267,9 @@ TEST_F(ArenaBoss, DeathSendsItsEventDropsTheHeadAndTheArenaRevivesItWhenLeft) {
     EXPECT_FALSE(zone->IsOpened());
     EXPECT_TRUE(head->IsKinematic());
     EXPECT_EQ(head->transform().Parent(), &boss->transform());
+    EXPECT_NEAR(head->transform().LocalPosition().y, 5.0f, 1e-4f);
+    EXPECT_TRUE(leg->IsKinematic());
+    EXPECT_NEAR(eng::Distance(leg->transform().LocalPosition(), Vector3(0, 1, 0)), 0.0f, 1e-4f) << "stands up whole";
     EXPECT_TRUE(boss->Enabled());
     EXPECT_TRUE(gun->Enabled());
 
