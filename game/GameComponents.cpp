@@ -74,6 +74,7 @@
 #include "game/bosses/BossBehaviour.h"
 #include "game/bosses/BossUI.h"
 #include "game/bosses/BossUINoMask.h"
+#include "game/bosses/ArenaEntrance.h"
 #include "game/bosses/BigBossBehaviour.h"
 #include "game/bosses/BossCenter.h"
 #include "game/bosses/PlayZoneArena.h"
@@ -611,6 +612,7 @@ void RegisterGameComponents() {
     eng::TypeOf<BossBehaviour>();
     eng::TypeOf<BossUINoMask>();
     eng::TypeOf<BossUI>();
+    eng::TypeOf<ArenaEntrance>();
     eng::TypeOf<BigBossBehaviour>();
     eng::TypeOf<BossCenter>();
     eng::TypeOf<PlayZoneArena>();

@@ -3,6 +3,8 @@
 // boss and watch its bar fall; walk out again and the boss goes home and stops firing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera/PanTiltLook.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -21,7 +23,7 @@ namespace {
 
 TEST(PlayArenaBoss, WalkingInStartsTheFightTheBossFiresAndTheBarFallsWhenShot) {
     play::PlaySession s([](eng::Json& j) {
-        play::PlacePlayer(j, {24.75f, 0, -18.5f});  // just north of the arena's gate
+        play::PlacePlayer(j, {14.5f, 0, -18.5f});  // just north of the arena's gate
         play::WithoutEastYard(j);
     });
     eng::GameObject* player = s.world().FindInScene("Player");
@@ -41,6 +43,7 @@ TEST(PlayArenaBoss, WalkingInStartsTheFightTheBossFiresAndTheBarFallsWhenShot) {
     s.Seconds(3);
     EXPECT_TRUE(boss->StateMachine.IsInState<BigBossBehaviour::Waiting>()) << "it waits for the player";
     EXPECT_EQ(shots, 0);
+    EXPECT_TRUE(bossHp->IsInvul()) << "no harm done to it from outside";
 
     s.Hold(Key::W);
     const bool inside = s.Until([&] { return s.Position().z < -21.5f; }, 3);
@@ -49,6 +52,7 @@ TEST(PlayArenaBoss, WalkingInStartsTheFightTheBossFiresAndTheBarFallsWhenShot) {
     ASSERT_TRUE(s.Until([&] { return boss->StateMachine.IsInState<BigBossBehaviour::StartAttack>(); }, 1.5f))
         << "the fight starts";
     EXPECT_EQ(hud->BossHealth(), bossHp) << "the boss bar follows the arena boss";
+    EXPECT_FALSE(bossHp->IsInvul());
     EXPECT_TRUE(hud->gameObject().ActiveInHierarchy());
     EXPECT_FLOAT_EQ(mainBar->sizeDelta().x, hud->HealthFillSize().x) << "the bar is full";
 
@@ -76,13 +80,14 @@ TEST(PlayArenaBoss, WalkingInStartsTheFightTheBossFiresAndTheBarFallsWhenShot) {
     EXPECT_LT(mainBar->sizeDelta().x, hud->HealthFillSize().x) << "the bar falls";
 
     // Out through the gate: the boss goes home and holds its fire.
-    s.look->HorizontalAxis.Value = std::atan2(24.75f - s.Position().x, -17.0f - s.Position().z) * 57.29578f;
+    s.look->HorizontalAxis.Value = std::atan2(14.5f - s.Position().x, -17.0f - s.Position().z) * 57.29578f;
     s.Frames(2);
     s.Hold(Key::W);
     const bool outside = s.Until([&] { return s.Position().z > -17.5f; }, 5);
     s.Release(Key::W);
     ASSERT_TRUE(outside) << "back out, at " << s.Position().x << ", " << s.Position().z;
     EXPECT_TRUE(boss->StateMachine.IsInState<BigBossBehaviour::Waiting>());
+    EXPECT_TRUE(bossHp->IsInvul());
     s.Seconds(3);  // what was already flying has landed
     const int outShots = shots;
     const int outHp = s.Hp();

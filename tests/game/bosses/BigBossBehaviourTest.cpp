@@ -3,6 +3,7 @@
 // when the player walks out of the arena. The boss has no agent here, so every walk ends at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -12,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/FeedbackModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
@@ -65,6 +67,8 @@ struct ArenaBoss : ::testing::Test {
           {"id":"center","name":"Center","position":[20,0,-24]},
           {"id":"centerUp","name":"CenterUp","position":[20,4,-24]},
           {"id":"trash","name":"Trash","position":[20,0,-23],"components":[{"type":"RectangleCoordinates","_halfSides":[6,2]}]},
+          {"id":"lasers","name":"Lasers","components":[{"type":"FeedbackPlayer","Steps":[
+            {"Kind":"SetActive","Target":{"ref":"trash"},"Active":true,"Delay":20}]}]},
           {"id":"zone","name":"Zone","components":[{"type":"PlayZone"},
             {"type":"PlayZoneArena","_bossHealth":{"ref":"boss","component":"Health"},"_playZone":{"ref":"zone","component":"PlayZone"}}]},
           {"id":"boss","name":"Boss","position":[20,0,-27],"components":[
@@ -74,6 +78,7 @@ struct ArenaBoss : ::testing::Test {
              "_gun":{"ref":"gun","component":"AIAimProjectileGun"},
              "_movingTargets":[{"ref":"home"},{"ref":"side1"},{"ref":"side2"}],
              "_spawnBounds":{"ref":"trash","component":"RectangleCoordinates"},
+             "_lasersPlayer":{"ref":"lasers","component":"FeedbackPlayer"},
              "_defaultAttackDuration":)" + std::to_string(defaultDuration) + R"(},
             {"type":"Health","HP":5000},{"type":"BotRagdoll"}],
            "children":[
@@ -142,7 +147,8 @@ TEST_F(ArenaBoss, EachStationLeadsToItsOwnAttacks) {
             boss->StateMachine.SetState<Boss::Movement>();
             tw.StepSeconds(4.05f);
             ASSERT_FALSE(In<Boss::Movement>()) << "no agent: it arrives once the walk has started";
-            seen.insert(std::type_index(typeid(*boss->StateMachine.CurrentState())));
+            const eng::fsm::IState& state = *boss->StateMachine.CurrentState();
+            seen.insert(std::type_index(typeid(state)));
             lasers += In<Boss::LasersAttack>();
             ++total;
         }
@@ -276,6 +282,34 @@ TEST_F(ArenaBoss, DeathSendsItsEventDropsTheHeadAndTheArenaRevivesItWhenLeft) {
     eng::Log::ClearCaptured();
     health->ApplyDamage(5000);
     EXPECT_TRUE(eng::Log::Contains("<color=green>Analytics: ArenaBoss_Death</color>")) << "every death reports";
+}
+
+TEST_F(ArenaBoss, AFreezeDuringTheLasersPausesThemButNotTheirFifteenSeconds) {
+    Make();
+    auto* lasers = tw.FindInScene("Lasers")->GetComponent<eng::FeedbackPlayer>();
+    boss->StateMachine.SetState<Boss::LasersAttack>();
+    tw.StepSeconds(1.9f);
+    EXPECT_FALSE(lasers->IsPlaying());
+    tw.StepSeconds(0.2f);
+    ASSERT_TRUE(lasers->IsPlaying()) << "the lasers start two seconds in";
+    GlobalFreezer::IsFreezed = true;
+    GlobalFreezer::OnFreeze.Raise();
+    EXPECT_TRUE(lasers->IsPaused());
+    EXPECT_FALSE(boss->Enabled());
+    tw.StepSeconds(14.7f);
+    EXPECT_TRUE(In<Boss::LasersAttack>());
+    EXPECT_TRUE(lasers->IsPaused());
+    tw.StepSeconds(0.3f);
+    EXPECT_TRUE(In<Boss::Movement>()) << "the wait ran on through the freeze: 17 s in all";
+    EXPECT_TRUE(boss->movingTargetIndex == 1 || boss->movingTargetIndex == 2);
+    GlobalFreezer::IsFreezed = false;
+    GlobalFreezer::OnUnfreeze.Raise();
+    EXPECT_TRUE(boss->Enabled());
+    // Out of the lasers: a later freeze leaves the feedback alone.
+    lasers->Resume();
+    GlobalFreezer::OnFreeze.Raise();
+    EXPECT_FALSE(lasers->IsPaused());
+    GlobalFreezer::OnUnfreeze.Raise();
 }
 
 TEST_F(ArenaBoss, AFreezeKeepsTheDeadBossDown) {
