@@ -21,6 +21,7 @@
 #include "engine/pool/PoolModule.h"
 #include "engine/tween/TweenModule.h"
 #include "game/arsenal/AIAimProjectileGun.h"
+#include "game/bosses/ArenaEntrance.h"
 #include "game/bosses/BigBossBehaviour.h"
 #include "game/bosses/BossEventsStatic.h"
 #include "game/bosses/PlayZoneArena.h"
@@ -310,6 +311,37 @@ TEST_F(ArenaBoss, AFreezeDuringTheLasersPausesThemButNotTheirFifteenSeconds) {
     GlobalFreezer::OnFreeze.Raise();
     EXPECT_FALSE(lasers->IsPaused());
     GlobalFreezer::OnUnfreeze.Raise();
+}
+
+TEST(ArenaEntranceTest, RaisesEnterAndExitOncePerCrossingAndExitWhenThePlayerIsGone) {
+    testing_support::TestWorld tw{5};
+    tw.LoadSceneText(R"({"objects":[
+      {"id":"player","name":"Player","position":[0,1,10],"components":[{"type":"UserControlThirdPerson"}]},
+      {"id":"log","name":"Log","components":[{"type":"Health","HP":100}]},
+      {"name":"Entrance","position":[16,1.5,-24],"components":[{"type":"ArenaEntrance","_halfSize":[3.6,1.5,3.6],
+        "_onEnter":[{"target":{"ref":"log","component":"Health"},"op":"ApplyDamage","arg":1}],
+        "_onExit":[{"target":{"ref":"log","component":"Health"},"op":"ApplyDamage","arg":10}]}]}]})");
+    Health* log = tw.FindInScene("Log")->GetComponent<Health>();
+    eng::Transform& player = tw.FindInScene("Player")->transform();
+    // Where the body goes, and the hit points taken so far (1 per entry, 10 per exit).
+    const struct {
+        Vector3 at;
+        int taken;
+    } path[] = {
+        {{0, 1, 10}, 0},       {{16, 0.5f, -24}, 1}, {{19.5f, 0.5f, -27}, 1},  // in, still in at a corner
+        {{16, 3.5f, -24}, 11},                                                 // above the box is out
+        {{16, 0.5f, -24}, 12}, {{14.5f, 0.5f, -19}, 22},                       // in, out through the gate
+    };
+    for (const auto& step : path) {
+        player.SetPosition(step.at);
+        tw.Step(2);
+        EXPECT_EQ(100 - log->HP, step.taken) << step.at.x << ", " << step.at.y << ", " << step.at.z;
+    }
+    player.SetPosition({16, 0.5f, -24});
+    tw.Step(2);
+    eng::Destroy(&player.gameObject());
+    tw.Step(2);
+    EXPECT_EQ(100 - log->HP, 33) << "a player gone from the arena has left it";
 }
 
 TEST_F(ArenaBoss, AFreezeKeepsTheDeadBossDown) {
