@@ -15,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/FeedbackModule.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/pool/ObjectPool.h"
@@ -311,6 +313,38 @@ TEST_F(ArenaBoss, AFreezeDuringTheLasersPausesThemButNotTheirFifteenSeconds) {
     GlobalFreezer::OnFreeze.Raise();
     EXPECT_FALSE(lasers->IsPaused());
     GlobalFreezer::OnUnfreeze.Raise();
+}
+
+TEST(ArenaBossWalk, AStartRequestWhileWalkingHomeIsTakenUpOnArrival) {
+    testing_support::TestWorld tw{9};
+    tw.engine().AddModule<eng::PhysicsModule>();
+    tw.engine().AddModule<eng::TweenModule>();
+    tw.engine().AddModule<eng::NavigationModule>();
+    eng::Scene* scene = tw.LoadSceneText(R"({"objects":[
+      {"name":"Ground","position":[0,-0.5,0],"scale":[40,1,40],"components":[{"type":"BoxCollider"}]},
+      {"id":"home","name":"Home","position":[0,0,-10]},
+      {"id":"center","name":"Center","position":[0,0,0]},
+      {"name":"Boss","position":[0,0,5],"components":[
+        {"type":"BigBossBehaviour","_walkSpeed":4,"_arenaCenter":{"ref":"center"},"_movingTargets":[{"ref":"home"}]},
+        {"type":"Health","HP":100},
+        {"type":"NavMeshAgent","speed":4,"acceleration":20,"stoppingDistance":0.5,"radius":0.5,"height":2}]}]})");
+    tw.world().OnSceneLoaded.Raise(*scene);  // the navigation mesh bakes
+    auto* boss = tw.FindInScene("Boss")->GetComponent<BigBossBehaviour>();
+    boss->Agent()->Warp(boss->transform().Position());
+    tw.StepSeconds(1.5f);
+    ASSERT_TRUE(boss->StateMachine.IsInState<BigBossBehaviour::Waiting>());
+    const float away = eng::Distance(boss->transform().Position(), Vector3(0, 0, -10));
+    ASSERT_GT(away, 6.0f) << "still on its way home";
+    ASSERT_LT(away, 14.0f) << "on the move";
+    boss->StartFight();
+    float atStart = -1;
+    for (int i = 0; i < 60 * 8 && atStart < 0; ++i) {
+        tw.Step();
+        if (boss->StateMachine.IsInState<BigBossBehaviour::StartAttack>())
+            atStart = eng::Distance(boss->transform().Position(), Vector3(0, 0, -10));
+    }
+    ASSERT_GE(atStart, 0.0f) << "the fight started once home";
+    EXPECT_LT(atStart, 1.0f) << "not before it arrived";
 }
 
 TEST(ArenaEntranceTest, RaisesEnterAndExitOncePerCrossingAndExitWhenThePlayerIsGone) {
