@@ -74,6 +74,11 @@
 #include "game/bosses/BossBehaviour.h"
 #include "game/bosses/BossUI.h"
 #include "game/bosses/BossUINoMask.h"
+#include "game/bosses/ArenaEntrance.h"
+#include "game/bosses/BigBossBehaviour.h"
+#include "game/bosses/BossCenter.h"
+#include "game/bosses/PlayZoneArena.h"
+#include "game/bosses/RectangleCoordinates.h"
 #include "game/bots/AgroToPlayer.h"
 #include "game/bots/AttentionPoints.h"
 #include "game/player/Character.h"
@@ -614,6 +619,11 @@ void RegisterGameComponents() {
     eng::TypeOf<BossBehaviour>();
     eng::TypeOf<BossUINoMask>();
     eng::TypeOf<BossUI>();
+    eng::TypeOf<ArenaEntrance>();
+    eng::TypeOf<BigBossBehaviour>();
+    eng::TypeOf<BossCenter>();
+    eng::TypeOf<PlayZoneArena>();
+    eng::TypeOf<RectangleCoordinates>();
 
     // Syringes
     eng::TypeOf<SyringeManager>();

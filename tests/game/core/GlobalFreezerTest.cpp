@@ -222,8 +222,9 @@ TEST_F(GameSceneFreeze, EveryBodyGetsItsOwnStateBack) {
         ++props;
     }
     // four props, six grab props, the shooting range's two crates, the goal bin's three gems, the boss
-    // and its door, the arena's two columns and its start pad, and the Titan
-    EXPECT_EQ(props, 21);
+    // and its door, the arena's two columns and its start pad, the Titan, the arena boss's five limbs
+    // and head
+    EXPECT_EQ(props, 27);
     EXPECT_FALSE(mover->IsKinematic());
     EXPECT_EQ(puppet->Mode(), eng::PuppetMode::Active);
 
